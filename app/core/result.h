@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <variant>
+
+// The outcome of an operation that can fail with a message for the user: a value, or the
+// message. Services return it where a failure must reach the caller without an exception.
+template <class T = std::monostate>
+class Result
+{
+public:
+    Result(T value)
+        : m_value(std::move(value))
+    {
+    }
+
+    static Result failure(QString message)
+    {
+        Result result;
+        result.m_error = std::move(message);
+        return result;
+    }
+
+    bool ok() const { return m_value.has_value(); }
+    explicit operator bool() const { return ok(); }
+
+    const T &value() const & { return *m_value; }
+    T &&value() && { return std::move(*m_value); }
+    T valueOr(T fallback) const { return m_value.value_or(std::move(fallback)); }
+    const T *operator->() const { return &*m_value; }
+    const T &operator*() const { return *m_value; }
+
+    // Empty when the operation succeeded.
+    const QString &error() const { return m_error; }
+
+private:
+    Result() = default;
+
+    std::optional<T> m_value;
+    QString m_error;
+};
+
+using Status = Result<std::monostate>;
+
+inline Status success()
+{
+    return Status(std::monostate{});
+}

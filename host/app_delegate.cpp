@@ -1,0 +1,9 @@
+#include "app_delegate.h"
+
+#include <QApplication>
+
+AppDelegate::AppDelegate(QApplication &application)
+    : QObject()
+{
+    application.setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+}

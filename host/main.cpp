@@ -1,0 +1,34 @@
+#include "app_delegate.h"
+#include "main_window.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+QRect initialFrame()
+{
+    const QSize size(1280, 820);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return QRect(QPoint(80, 60), size);
+    const QRect available = screen->availableGeometry();
+    const QSize fitted = size.boundedTo(available.size());
+    return QRect(available.center() - QPoint(fitted.width() / 2, fitted.height() / 2), fitted);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("velmoranda"));
+    QApplication::setApplicationName(QStringLiteral("velmoranda"));
+    AppDelegate delegate(application);
+
+    MainWindow window(initialFrame());
+    window.show();
+    window.runApplication();
+    return application.exec();
+}

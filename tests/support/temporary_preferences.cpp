@@ -1,0 +1,47 @@
+#include "tests/support/temporary_preferences.h"
+
+#include "core/network/endpoints.h"
+#include "core/utils/pref_utils.h"
+#include "engine/plugin_registry.h"
+#include "platform/file_key_value_store.h"
+
+namespace testing {
+
+TemporaryPreferences::TemporaryPreferences()
+    : m_store(std::make_shared<platform::FileKeyValueStore>(m_dir.filePath(QStringLiteral("preferences.json"))))
+{
+    engine::PluginRegistry::instance().publish<platform::KeyValueStore>(m_store);
+    PrefUtils::releaseStore();
+}
+
+TemporaryPreferences::~TemporaryPreferences()
+{
+    engine::PluginRegistry::instance().publish<platform::KeyValueStore>(
+        std::shared_ptr<platform::KeyValueStore>());
+    PrefUtils::releaseStore();
+}
+
+QString TemporaryPreferences::filePath() const
+{
+    return m_store->filePath();
+}
+
+void TemporaryPreferences::set(const QString &key, const QVariant &value)
+{
+    m_store->setValue(key, value);
+}
+
+void TemporaryPreferences::reload()
+{
+    m_store = std::make_shared<platform::FileKeyValueStore>(m_store->filePath());
+    engine::PluginRegistry::instance().publish<platform::KeyValueStore>(m_store);
+    PrefUtils::releaseStore();
+}
+
+void TemporaryPreferences::pointAt(const QString &baseUrl)
+{
+    set(Endpoints::apiBaseKey.toString(), baseUrl);
+    set(Endpoints::siteBaseKey.toString(), baseUrl);
+}
+
+} // namespace testing

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
+
+namespace platform {
+class FileKeyValueStore;
+}
+
+namespace testing {
+
+// Fresh preferences in a temporary folder, published as the platform's store for as long as
+// this object lives; the preferences store is made to ask the platform again.
+class TemporaryPreferences
+{
+public:
+    TemporaryPreferences();
+    ~TemporaryPreferences();
+
+    platform::FileKeyValueStore &store() { return *m_store; }
+    QString filePath() const;
+
+    void set(const QString &key, const QVariant &value);
+    // Reads the file again, as the next run of the program would.
+    void reload();
+    // Points the API base and the site at a local server.
+    void pointAt(const QString &baseUrl);
+
+private:
+    QTemporaryDir m_dir;
+    std::shared_ptr<platform::FileKeyValueStore> m_store;
+};
+
+} // namespace testing
