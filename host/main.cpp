@@ -2,8 +2,11 @@
 #include "main_window.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -22,6 +25,8 @@ QRect initialFrame()
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("velmoranda"));
     QApplication::setApplicationName(QStringLiteral("velmoranda"));
@@ -30,5 +35,8 @@ int main(int argc, char *argv[])
     MainWindow window(initialFrame());
     window.show();
     window.runApplication();
+    QTimer::singleShot(0, &window, [&sinceStart] {
+        qDebug().noquote() << "[STARTUP] first screen shown after" << sinceStart.elapsed() << "ms";
+    });
     return application.exec();
 }
