@@ -109,25 +109,30 @@ QStringList FileKeyValueStore::keys() const
 
 bool FileKeyValueStore::setValue(const QString &key, const QVariant &value)
 {
-    if (!isStorable(value)) {
-        qWarning().noquote() << "[PREFS] refusing to store a value of type" << value.typeName()
-                             << "under" << key;
-        return false;
-    }
-    QVariantMap next = m_values;
-    next.insert(key, normalised(value));
-    if (!save(next))
-        return false;
-    m_values = std::move(next);
-    return true;
+    return update({{key, value}}, {});
 }
 
 bool FileKeyValueStore::remove(const QString &key)
 {
     if (!m_values.contains(key))
         return true;
+    return update({}, {key});
+}
+
+bool FileKeyValueStore::update(const QVariantMap &values, const QStringList &removals)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (!isStorable(it.value())) {
+            qWarning().noquote() << "[PREFS] refusing to store a value of type" << it.value().typeName()
+                                 << "under" << it.key();
+            return false;
+        }
+    }
     QVariantMap next = m_values;
-    next.remove(key);
+    for (const QString &key : removals)
+        next.remove(key);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        next.insert(it.key(), normalised(it.value()));
     if (!save(next))
         return false;
     m_values = std::move(next);

@@ -24,6 +24,7 @@ public:
     QStringList keys() const override;
     bool setValue(const QString &key, const QVariant &value) override;
     bool remove(const QString &key) override;
+    bool update(const QVariantMap &values, const QStringList &removals) override;
 
 private:
     void load();

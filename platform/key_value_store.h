@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 namespace platform {
 
@@ -22,6 +23,10 @@ public:
 
     virtual bool setValue(const QString &key, const QVariant &value) = 0;
     virtual bool remove(const QString &key) = 0;
+
+    // Removes `removals`, then stores `values`, all kept or none: a failure leaves the store
+    // as it was.
+    virtual bool update(const QVariantMap &values, const QStringList &removals) = 0;
 };
 
 } // namespace platform

@@ -4,7 +4,9 @@
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/test_registry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -172,6 +174,86 @@ private Q_SLOTS:
         QCOMPARE(PrefUtils::getAgreedEula(), true);
         QCOMPARE(PrefUtils::getUnreadChatsCount(), std::optional<qint64>(4));
         QCOMPARE(store.value(QStringLiteral("velmoranda_feature_v1")), QVariant(QStringLiteral("kept")));
+    }
+
+    void startSessionReplacesTheSessionInOneWrite()
+    {
+        testing::TemporaryPreferences prefs;
+        PrefUtils::setUserId(1);
+        PrefUtils::setTeamId(8);
+        PrefUtils::setActiveWorkspaceType(QStringLiteral("club"));
+        PrefUtils::setUserPhoto(QStringLiteral("old.png"));
+
+        QVERIFY(PrefUtils::startSession({42, QStringLiteral("coach"), QStringLiteral("Анна"), QString(),
+                                         QStringLiteral("a@b.ru")}));
+
+        QCOMPARE(PrefUtils::getIsSignIn(), true);
+        QCOMPARE(PrefUtils::getUserId(), std::optional<qint64>(42));
+        QCOMPARE(PrefUtils::getRole(), QStringLiteral("coach"));
+        QCOMPARE(PrefUtils::getUserFirstName(), QStringLiteral("Анна"));
+        QVERIFY(prefs.store().contains(key(u"userLastName")));
+        QCOMPARE(PrefUtils::getUserEmail(), QStringLiteral("a@b.ru"));
+        QCOMPARE(PrefUtils::getTeamId(), std::nullopt);
+        QCOMPARE(PrefUtils::getUserPhoto(), std::nullopt);
+        QVERIFY(!prefs.store().contains(key(u"activeWorkspaceType")));
+    }
+
+    void startSessionRefusesAMissingUser_data()
+    {
+        QTest::addColumn<qint64>("userId");
+        QTest::newRow("zero") << qint64(0);
+        QTest::newRow("negative") << qint64(-5);
+    }
+
+    void startSessionRefusesAMissingUser()
+    {
+        QFETCH(qint64, userId);
+        testing::TemporaryPreferences prefs;
+        PrefUtils::startSession({7, QStringLiteral("player"), {}, {}, {}});
+        QVERIFY(!PrefUtils::startSession({userId, QStringLiteral("club"), {}, {}, {}}));
+        QCOMPARE(PrefUtils::getUserId(), std::optional<qint64>(7));
+        QCOMPARE(PrefUtils::getRole(), QStringLiteral("player"));
+    }
+
+    void failedWriteLeavesTheStoreAsItWas()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("config"));
+        platform::FileKeyValueStore store(folder + QStringLiteral("/preferences.json"));
+        QVERIFY(store.update({{QStringLiteral("a"), 1}, {QStringLiteral("b"), QStringLiteral("x")}}, {}));
+        // The folder becomes a plain file: no write can succeed now, whoever runs the test.
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        QVERIFY(!store.update({{QStringLiteral("a"), 2}}, {QStringLiteral("b")}));
+        QCOMPARE(store.value(QStringLiteral("a")), QVariant::fromValue<qlonglong>(1));
+        QCOMPARE(store.value(QStringLiteral("b")), QVariant(QStringLiteral("x")));
+    }
+
+    void endSessionLeavesNoPerUserValue()
+    {
+        testing::TemporaryPreferences prefs;
+        PrefUtils::startSession({7, QStringLiteral("coach"), QStringLiteral("И"), QStringLiteral("П"), QStringLiteral("e@x.ru")});
+        PrefUtils::setTeamId(3);
+        PrefUtils::setUserPhoto(QStringLiteral("me.png"));
+        PrefUtils::setUnreadChatsCount(12);
+        PrefUtils::setAgreedEula();
+        PrefUtils::setUserClubId(5);
+        prefs.set(QStringLiteral("themeData"), QStringLiteral("primary"));
+
+        QVERIFY(PrefUtils::endSession());
+
+        for (const QStringView name : {u"userId", u"teamId", u"userRole", u"userFirstName", u"userLastName",
+                                       u"userEmail", u"signIn"})
+            QVERIFY2(!prefs.store().contains(key(name)), qPrintable(name.toString()));
+        QCOMPARE(PrefUtils::getUserPhoto(), std::nullopt);
+        QCOMPARE(PrefUtils::getUnreadChatsCount(), std::nullopt);
+        QCOMPARE(PrefUtils::getIsSignIn(), false);
+        QCOMPARE(PrefUtils::getAgreedEula(), true);
+        QCOMPARE(PrefUtils::getUserClubId(), std::optional<qint64>(5));
+        QVERIFY(prefs.store().contains(QStringLiteral("themeData")));
     }
 
     void synchronousReadersAnswerDefaultsBeforeInit()

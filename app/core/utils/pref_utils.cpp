@@ -90,6 +90,20 @@ bool writeTextOrRemove(const QString &name, const QString &text)
     return text.isEmpty() ? erase(name) : write(name, text);
 }
 
+// The keys of a session: removed before a new one is written.
+QStringList sessionKeys()
+{
+    QStringList keys;
+    for (const QStringView name : {u"userId", u"teamId", u"userClubId", u"userClubName", u"activeStaffClubId",
+                                   u"activeStaffClubName", u"activeWorkspaceType", u"activeWorkspaceClubId",
+                                   u"activeWorkspaceTeamId", u"activeWorkspaceStaffAccessId", u"userRole",
+                                   u"userFirstName", u"userLastName", u"userEmail"}) {
+        keys.append(key(name));
+    }
+    keys.append(userPhotoKey);
+    return keys;
+}
+
 } // namespace
 
 QString PrefUtils::prefixed(QStringView name)
@@ -208,15 +222,34 @@ bool PrefUtils::setUnreadChatsCount(qint64 count)
 
 bool PrefUtils::clearAll()
 {
-    bool ok = true;
-    for (const QStringView name : {u"userId", u"teamId", u"userClubId", u"userClubName", u"activeStaffClubId",
-                                   u"activeStaffClubName", u"activeWorkspaceType", u"activeWorkspaceClubId",
-                                   u"activeWorkspaceTeamId", u"activeWorkspaceStaffAccessId", u"userRole",
-                                   u"userFirstName", u"userLastName", u"userEmail"}) {
-        ok = erase(key(name)) && ok;
+    auto *store = instance();
+    return store && store->update({{key(u"signIn"), false}}, sessionKeys());
+}
+
+bool PrefUtils::startSession(const UserSession &session)
+{
+    auto *store = instance();
+    if (!store || session.userId < 1)
+        return false;
+    return store->update({{key(u"signIn"), true},
+                          {key(u"userId"), QVariant::fromValue<qlonglong>(session.userId)},
+                          {key(u"userRole"), session.role},
+                          {key(u"userFirstName"), session.firstName},
+                          {key(u"userLastName"), session.lastName},
+                          {key(u"userEmail"), session.email}},
+                         sessionKeys());
+}
+
+bool PrefUtils::endSession()
+{
+    auto *store = instance();
+    QStringList removals;
+    for (const QStringView name : {u"userId", u"teamId", u"userRole", u"userFirstName", u"userLastName",
+                                   u"userEmail", u"signIn"}) {
+        removals.append(key(name));
     }
-    ok = erase(userPhotoKey) && ok;
-    return setIsSignIn(false) && ok;
+    removals << userPhotoKey << unreadChatsKey;
+    return store && store->update({}, removals);
 }
 
 std::optional<QString> PrefUtils::getStringValue(const QString &name) { return readString(instance(), name); }

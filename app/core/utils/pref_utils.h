@@ -9,6 +9,16 @@ namespace platform {
 class KeyValueStore;
 }
 
+// What a login or a registration stores about the user who signed in.
+struct UserSession
+{
+    qint64 userId = 0;
+    QString role;
+    QString firstName;
+    QString lastName;
+    QString email;
+};
+
 // The session and settings store over the platform's key-value preferences. All operations
 // are class-level; writes report whether the store kept the value.
 class PrefUtils
@@ -56,6 +66,14 @@ public:
     // Removes the session keys before a new session is written; keeps the device-level
     // choices ("agreedEula", "isIntro", "themeData", the unread count) and feature keys.
     static bool clearAll();
+
+    // Replaces the stored session with `session` and sets the signed-in flag, in one write:
+    // a failure leaves the previous state whole. Refuses a user id below 1.
+    static bool startSession(const UserSession &session);
+    // Ends the session on logout: removes the user's id, team, role, names, e-mail and the
+    // signed-in flag, and the avatar and unread count with them, in one write. Device-level
+    // choices (agreement, theme) and the club and workspace keys stay.
+    static bool endSession();
 
     // Generic operations on keys that features build themselves (no prefix added).
     static std::optional<QString> getStringValue(const QString &key);
