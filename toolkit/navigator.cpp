@@ -103,14 +103,17 @@ void Navigator::show(Route route)
     Q_EMIT currentRouteChanged(route.info.name);
 }
 
-bool Navigator::pushNamed(const QString &name, const QVariant &arguments)
+bool Navigator::pushNamed(const QString &name, const QVariant &arguments,
+                          std::optional<PageTransition> transition)
 {
     const RoutePage *entry = findPage(name);
     if (!entry) {
         qDebug().noquote() << "[NAVIGATOR] unknown route" << name;
         return false;
     }
-    show(makeRoute(*entry, arguments));
+    Route route = makeRoute(*entry, arguments);
+    route.transition = transition.value_or(route.transition);
+    show(std::move(route));
     return true;
 }
 
@@ -134,7 +137,8 @@ QCoro::Task<QVariant> Navigator::pushForResult(QWidget *page, QString name)
     co_return co_await qCoro(completion.data(), &RouteCompletion::completed);
 }
 
-bool Navigator::offAllNamed(const QString &name, const QVariant &arguments)
+bool Navigator::offAllNamed(const QString &name, const QVariant &arguments,
+                            std::optional<PageTransition> transition)
 {
     const RoutePage *entry = findPage(name);
     if (!entry) {
@@ -145,6 +149,7 @@ bool Navigator::offAllNamed(const QString &name, const QVariant &arguments)
     // The new route's bindings run before the old routes release theirs, so a controller
     // registered again by the new route is not lost.
     Route route = makeRoute(*entry, arguments);
+    route.transition = transition.value_or(route.transition);
     for (auto &stale : old)
         dispose(stale, QVariant());
     show(std::move(route));

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 #include <qcoro/qcorotask.h>
 
 class QStackedLayout;
@@ -32,13 +34,16 @@ public:
     // The first entry with this name, in table order; null for an unknown name.
     const RoutePage *findPage(const QString &name) const;
 
-    bool pushNamed(const QString &name, const QVariant &arguments = {});
+    // `transition` overrides the table entry's transition for this one opening.
+    bool pushNamed(const QString &name, const QVariant &arguments = {},
+                   std::optional<PageTransition> transition = std::nullopt);
     QCoro::Task<QVariant> pushNamedForResult(QString name, QVariant arguments = {});
     void push(QWidget *page, const QString &name = {}, const QVariant &arguments = {});
     QCoro::Task<QVariant> pushForResult(QWidget *page, QString name = {});
 
     // Removes every route and shows this one alone.
-    bool offAllNamed(const QString &name, const QVariant &arguments = {});
+    bool offAllNamed(const QString &name, const QVariant &arguments = {},
+                     std::optional<PageTransition> transition = std::nullopt);
     void offAll(QWidget *page, const QString &name = {});
 
     // Closes the top route, handing `result` to whoever awaits it; false on the last route.
