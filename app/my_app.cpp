@@ -1,10 +1,12 @@
 #include "my_app.h"
 
+#include "core/theme/app_fonts.h"
 #include "core/utils/initial_bindings.h"
 #include "core/utils/pref_utils.h"
 #include "core/utils/route_observer.h"
 #include "localization/app_localization.h"
 #include "routes/app_routes.h"
+#include "theme/theme_helper.h"
 #include "toolkit/navigator.h"
 
 #include <QApplication>
@@ -27,6 +29,9 @@ toolkit::Navigator *MyApp::build(QWidget *root) const
     if (QWidget *window = root->window())
         window->setWindowTitle(QString::fromLatin1(title));
     AppLocalization::setCurrentLocale(QLocale::system());
+    // The look every screen inherits: the kit's fonts, then the theme's palette and style sheet.
+    AppFonts::install();
+    theme().applyTo(qobject_cast<QApplication *>(QCoreApplication::instance()));
     InitialBindings().dependencies();
 
     auto *navigator = new toolkit::Navigator(AppRoutes::pages(), root);

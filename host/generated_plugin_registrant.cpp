@@ -18,6 +18,10 @@ void registerPlugin(engine::PluginRegistry &registry)
 
 void RegisterGeneratedPlugins(engine::PluginRegistry &registry)
 {
+    registerPlugin<platform::PushCorePlugin>(registry);            // 11: push messaging, core initialisation
+    registerPlugin<platform::PushMessagingPlugin>(registry);       // 12: push messaging, messages and token
+    registerPlugin<platform::BluetoothLowEnergyCentralPlugin>(registry); // 14: Bluetooth LE central (first implementation)
+    registerPlugin<platform::LocalNotificationsPlugin>(registry);  // 15: local notifications
     registerPlugin<platform::KeyValuePreferencesPlugin>(registry); // 26: key-value preferences
     registerPlugin<platform::UrlOpenerPlugin>(registry);           // 30: URL opener
 }

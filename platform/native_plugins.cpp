@@ -1,15 +1,44 @@
 #include "platform/native_plugins.h"
 
 #include "engine/plugin_registry.h"
+#include "platform/desktop_push_client.h"
 #include "platform/desktop_url_opener.h"
 #include "platform/file_key_value_store.h"
+#include "platform/qt_ble_central.h"
+#include "platform/freedesktop_notifications.h"
+
+#include <QDebug>
 
 namespace platform {
+
+void BluetoothLowEnergyCentralPlugin::registerWith(engine::PluginRegistrar &registrar)
+{
+    registrar.publish<BleCentral>(std::make_shared<QtBleCentral>());
+}
 
 void KeyValuePreferencesPlugin::registerWith(engine::PluginRegistrar &registrar)
 {
     registrar.publish<KeyValueStore>(
         std::make_shared<FileKeyValueStore>(FileKeyValueStore::defaultFilePath()));
+}
+
+void PushCorePlugin::registerWith(engine::PluginRegistrar &registrar)
+{
+    auto core = std::make_shared<DesktopPushCore>();
+    const PlatformStatus initialised = core->initializeApp();
+    if (!initialised.ok())
+        qDebug().noquote() << "[PUSH] push client not initialised:" << initialised.error();
+    registrar.publish<PushCore>(core);
+}
+
+void PushMessagingPlugin::registerWith(engine::PluginRegistrar &registrar)
+{
+    registrar.publish<PushClient>(std::make_shared<DesktopPushClient>());
+}
+
+void LocalNotificationsPlugin::registerWith(engine::PluginRegistrar &registrar)
+{
+    registrar.publish<LocalNotifications>(std::make_shared<FreedesktopNotifications>());
 }
 
 void UrlOpenerPlugin::registerWith(engine::PluginRegistrar &registrar)

@@ -1,5 +1,7 @@
 #include "routes/app_routes.h"
 
+#include "presentation/login_screen/binding/login_binding.h"
+#include "presentation/login_screen/login_screen.h"
 #include "routes/placeholder_page.h"
 #include "routes/route_error_page.h"
 
@@ -67,7 +69,7 @@ QWidget *buildPlayerProfileScreen(const QVariant &arguments)
 const QList<toolkit::RoutePage> &AppRoutes::pages()
 {
     static const QList<toolkit::RoutePage> table{
-        {u"/login_screen"_s, placeholder(u"LoginScreen"_s, u"/login_screen"_s), {pendingBinding(u"LoginBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 1
+        {u"/login_screen"_s, [](const QVariant &) -> QWidget * { return new LoginScreen(); }, {LoginBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 1
         {u"/splash_screen"_s, placeholder(u"SplashScreen"_s, u"/splash_screen"_s), {pendingBinding(u"SplashBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 2
         {u"/sign_up_screen"_s, placeholder(u"SignUpScreen"_s, u"/sign_up_screen"_s), {pendingBinding(u"SignUpBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 3
         {u"/forgot_password_screen"_s, placeholder(u"ForgotPasswordScreen"_s, u"/forgot_password_screen"_s), {pendingBinding(u"ForgotPasswordBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 4

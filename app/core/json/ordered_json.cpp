@@ -283,7 +283,8 @@ private:
 void writeString(QByteArray &out, const QString &text)
 {
     out += '"';
-    for (const QChar ch : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
         const char16_t c = ch.unicode();
         switch (c) {
         case u'"': out += "\\\""; break;
@@ -294,10 +295,15 @@ void writeString(QByteArray &out, const QString &text)
         case u'\r': out += "\\r"; break;
         case u'\t': out += "\\t"; break;
         default:
-            if (c < 0x20)
+            if (c < 0x20) {
                 out += "\\u" + QByteArray::number(c, 16).rightJustified(4, '0');
-            else
+            } else if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                // A character beyond the BMP (an emoji) is one UTF-8 sequence, not two halves.
+                out += QStringView(text).sliced(i, 2).toUtf8();
+                ++i;
+            } else {
                 out += QString(ch).toUtf8();
+            }
         }
     }
     out += '"';

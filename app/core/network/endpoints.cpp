@@ -60,6 +60,11 @@ QString Endpoints::siteBase()
     return secureBaseSetting(siteBaseKey, defaultSiteBase);
 }
 
+QString Endpoints::trackerApiBase()
+{
+    return secureBaseSetting(trackerApiBaseKey, QString(apiBase() + QStringLiteral("/api/tracker")));
+}
+
 QString Endpoints::uploadsBase()
 {
     const QUrl base(apiBase());

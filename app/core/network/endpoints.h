@@ -11,6 +11,7 @@ class Endpoints
 public:
     static constexpr QStringView apiBaseKey = u"velmoranda_endpoint_api_base_v1";
     static constexpr QStringView siteBaseKey = u"velmoranda_endpoint_site_v1";
+    static constexpr QStringView trackerApiBaseKey = u"velmoranda_endpoint_tracker_api_base_v1";
 
     static constexpr QStringView defaultApiBase = u"https://api.velmoranda.ru";
     static constexpr QStringView defaultSiteBase = u"https://velmoranda.ru";
@@ -21,6 +22,9 @@ public:
     static QString apiBase();
     // The site that serves the legal pages, support and account deletion.
     static QString siteBase();
+    // The tracker server's base: the setting, else the API base followed by "/api/tracker";
+    // without a trailing slash.
+    static QString trackerApiBase();
     // The API base's origin followed by "/uploads/".
     static QString uploadsBase();
 

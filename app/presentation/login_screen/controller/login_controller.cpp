@@ -1,0 +1,212 @@
+#include "presentation/login_screen/controller/login_controller.h"
+
+#include "core/json/ordered_json.h"
+#include "core/network/endpoints.h"
+#include "core/network/http_client.h"
+#include "core/services/push_service.h"
+#include "core/utils/pref_utils.h"
+#include "core/utils/validation_functions.h"
+
+#include <QCborMap>
+#include <QDebug>
+#include <QLocale>
+
+namespace {
+
+const QString invalidCredentials = QStringLiteral("Неверный логин или пароль");
+const QString noUserId = QStringLiteral("Не удалось получить ID пользователя");
+const QString emptyFields = QStringLiteral("Пожалуйста, заполните все поля");
+
+QString connectionError(const QString &why)
+{
+    return QStringLiteral("Ошибка подключения: ") + why;
+}
+
+const QString unexpectedShape = QStringLiteral("неожиданный формат ответа сервера");
+
+QString transportFailure(const HttpResponse &response)
+{
+    switch (response.error) {
+    case HttpResponse::Error::Timeout:
+        return connectionError(QStringLiteral("сервер не ответил за %1 с")
+                                   .arg(LoginController::requestTimeout.count() / 1000));
+    case HttpResponse::Error::Refused:
+        return connectionError(QStringLiteral("адрес сервера указан неверно"));
+    case HttpResponse::Error::Network:
+    case HttpResponse::Error::None:
+        break;
+    }
+    return connectionError(QStringLiteral("нет связи с сервером"));
+}
+
+// A real number written the way the server's own clients print one: shortest form, and a
+// whole value keeps its ".0".
+QString realText(double value)
+{
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') && !text.contains(u'i'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+// The text form of a reply value: texts as they are, numbers and truth values written out,
+// nothing for null or absent.
+QString textForm(const QCborValue &value)
+{
+    switch (value.type()) {
+    case QCborValue::String:
+        return value.toString();
+    case QCborValue::Integer:
+        return QString::number(value.toInteger());
+    case QCborValue::Double:
+        return realText(value.toDouble());
+    case QCborValue::True:
+        return QStringLiteral("true");
+    case QCborValue::False:
+        return QStringLiteral("false");
+    case QCborValue::Null:
+    case QCborValue::Undefined:
+        return QString();
+    default:
+        return QString::fromUtf8(OrderedJson::write(value));
+    }
+}
+
+// The user id: the text form read as a whole number. A real (12.0 included), a text that is
+// not a whole number, or an id below 1 gives none.
+std::optional<qint64> userIdOf(const QCborValue &value)
+{
+    bool ok = false;
+    const qint64 id = textForm(value).trimmed().toLongLong(&ok, 10);
+    if (!ok || id < 1)
+        return std::nullopt;
+    return id;
+}
+
+QCoro::Task<> startPush(qint64 userId)
+{
+    const Result<PushService *> service = PushService::instance();
+    if (!service.ok()) {
+        qDebug().noquote() << QStringLiteral("❌ PUSH INIT ERROR: ") + service.error();
+        co_return;
+    }
+    const Status started = co_await service.value()->init(userId);
+    if (started.ok())
+        qDebug().noquote() << QStringLiteral("✅ PUSH INIT DONE");
+    else
+        qDebug().noquote() << QStringLiteral("❌ PUSH INIT ERROR: ") + started.error();
+}
+
+} // namespace
+
+LoginController::LoginController(QObject *parent)
+    : QObject(parent)
+    , m_identifierController(new toolkit::Observable<QString>(QString(), this))
+    , m_passwordController(new toolkit::Observable<QString>(QString(), this))
+{
+}
+
+LoginController::~LoginController() = default;
+
+QString LoginController::validateIdentifier(const QString &text)
+{
+    const QString value = text.trimmed();
+    if (value.isEmpty())
+        return QStringLiteral("Введите email или логин.");
+    const bool looksLikeEmail = value.contains(u'@');
+    if (looksLikeEmail && !isValidEmail(value))
+        return QStringLiteral("Введите корректный email.");
+    if (looksLikeEmail || value.size() >= 3)
+        return QString();
+    return QStringLiteral("Логин должен содержать не менее 3 символов.");
+}
+
+QString LoginController::validatePassword(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("Введите пароль.") : QString();
+}
+
+QByteArray LoginController::requestBody(const QString &identifier, const QString &password)
+{
+    QCborMap body;
+    body.insert(QStringLiteral("identifier"), identifier);
+    body.insert(QStringLiteral("email"), identifier);
+    body.insert(QStringLiteral("password"), password);
+    return OrderedJson::write(body);
+}
+
+Result<UserSession> LoginController::readReply(const HttpResponse &response)
+{
+    using Outcome = Result<UserSession>;
+    if (!response.hasReply())
+        return Outcome::failure(transportFailure(response));
+    if (response.status != 200)
+        return Outcome::failure(QStringLiteral("Ошибка сервера: %1").arg(response.status));
+
+    QString parseError;
+    const std::optional<QCborValue> document = OrderedJson::parse(response.body, &parseError);
+    if (!document)
+        return Outcome::failure(connectionError(QStringLiteral("ответ сервера не в формате JSON")));
+    if (!document->isMap())
+        return Outcome::failure(connectionError(unexpectedShape));
+    const QCborMap reply = document->toMap();
+
+    const QCborValue status = reply.value(QStringLiteral("status"));
+    const QCborValue user = reply.value(QStringLiteral("user"));
+    if (!(status.isString() && status.toString() == u"success") || user.isNull() || user.isUndefined()) {
+        const QCborValue message = reply.value(QStringLiteral("message"));
+        if (message.isNull() || message.isUndefined())
+            return Outcome::failure(invalidCredentials);
+        if (!message.isString())
+            return Outcome::failure(connectionError(unexpectedShape));
+        const QString text = message.toString().trimmed();
+        return Outcome::failure(text.isEmpty() ? invalidCredentials : text);
+    }
+    if (!user.isMap())
+        return Outcome::failure(connectionError(unexpectedShape));
+
+    const QCborMap record = user.toMap();
+    const std::optional<qint64> id = userIdOf(record.value(QStringLiteral("id")));
+    if (!id)
+        return Outcome::failure(noUserId);
+
+    UserSession session;
+    session.userId = *id;
+    session.role = textForm(record.value(QStringLiteral("role"))).trimmed();
+    session.firstName = textForm(record.value(QStringLiteral("first_name")));
+    session.lastName = textForm(record.value(QStringLiteral("last_name")));
+    session.email = textForm(record.value(QStringLiteral("email")));
+    return session;
+}
+
+QCoro::Task<Result<qint64>> LoginController::signIn(QString identifier, QString password)
+{
+    identifier = identifier.trimmed();
+    password = password.trimmed();
+    if (identifier.isEmpty() || password.isEmpty())
+        co_return Result<qint64>::failure(emptyFields);
+
+    HttpRequest request;
+    request.method = "POST";
+    request.url = Endpoints::api(u"login.php");
+    request.headers = {{"Content-Type", "application/json"}};
+    request.body = requestBody(identifier, password);
+    request.timeout = requestTimeout;
+    const HttpResponse response = co_await HttpClient::send(std::move(request));
+
+    const Result<UserSession> session = readReply(response);
+    if (!session.ok()) {
+        qDebug().noquote() << "[LOGIN] sign-in failed:" << session.error();
+        co_return Result<qint64>::failure(session.error());
+    }
+    // The whole session goes in one write: the previous one is replaced entirely or not at all.
+    if (!PrefUtils::startSession(session.value())) {
+        qDebug().noquote() << "[LOGIN] the session could not be stored";
+        co_return Result<qint64>::failure(connectionError(QStringLiteral("не удалось сохранить данные входа")));
+    }
+
+    const qint64 userId = session.value().userId;
+    qDebug().noquote() << QStringLiteral("✅ LOGIN SUCCESS userId=%1 -> init push").arg(userId);
+    co_await startPush(userId);
+    co_return Result<qint64>(userId);
+}
