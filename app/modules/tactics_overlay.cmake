@@ -1,0 +1,12 @@
+# The annotation overlay that the video review, the live panel and the analytics suite lay
+# over their views: its controller, gestures, painters, toolbar and object library.
+velmoranda_app_module(NAME tactics_overlay
+  SOURCES
+    presentation/training_graphics/tg_analytics_assets.cpp presentation/training_graphics/tg_analytics_assets.h
+    presentation/training_graphics/tg_analytics_object_library.cpp presentation/training_graphics/tg_analytics_object_library.h
+    presentation/training_graphics/tg_analytics_overlay.cpp presentation/training_graphics/tg_analytics_overlay.h
+    presentation/training_graphics/tg_analytics_overlay_input.cpp presentation/training_graphics/tg_analytics_overlay_input.h
+    presentation/training_graphics/tg_analytics_painter.cpp presentation/training_graphics/tg_analytics_painter.h
+    presentation/training_graphics/tg_analytics_toolbar.cpp presentation/training_graphics/tg_analytics_toolbar.h
+  DEPENDS app_core app_tactics_model velmoranda_toolkit
+  QT Gui)
