@@ -277,12 +277,14 @@ public:
     virtual QCoro::Task<BleStatus> disconnect() = 0;
 
     virtual QCoro::Task<BleResult<QList<BleService>>> discoverServices(std::chrono::milliseconds timeout) = 0;
-    virtual QCoro::Task<BleResult<QByteArray>> read(const BleCharacteristic &characteristic,
+    // Operations take their arguments by value: a caller that stops waiting (its own time
+    // limit) must not leave the operation with references into a finished frame.
+    virtual QCoro::Task<BleResult<QByteArray>> read(BleCharacteristic characteristic,
                                                     std::chrono::milliseconds timeout) = 0;
     // Enables notifications, or indications when the characteristic only indicates.
-    virtual QCoro::Task<BleStatus> setNotifyValue(const BleCharacteristic &characteristic, bool enable,
+    virtual QCoro::Task<BleStatus> setNotifyValue(BleCharacteristic characteristic, bool enable,
                                                   std::chrono::milliseconds timeout) = 0;
-    virtual QCoro::Task<BleStatus> write(const BleCharacteristic &characteristic, const QByteArray &value,
+    virtual QCoro::Task<BleStatus> write(BleCharacteristic characteristic, QByteArray value,
                                          bool withoutResponse, std::chrono::milliseconds timeout) = 0;
 
     virtual QCoro::Task<BleStatus> requestConnectionPriority(BleConnectionPriority priority) = 0;

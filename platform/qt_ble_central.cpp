@@ -269,7 +269,7 @@ public:
         co_return ServicesResult(services);
     }
 
-    QCoro::Task<BleResult<QByteArray>> read(const BleCharacteristic &characteristic,
+    QCoro::Task<BleResult<QByteArray>> read(BleCharacteristic characteristic,
                                             std::chrono::milliseconds timeout) override
     {
         QPointer guard(this);
@@ -301,7 +301,7 @@ public:
         co_return *result;
     }
 
-    QCoro::Task<BleStatus> setNotifyValue(const BleCharacteristic &characteristic, bool enable,
+    QCoro::Task<BleStatus> setNotifyValue(BleCharacteristic characteristic, bool enable,
                                           std::chrono::milliseconds timeout) override
     {
         QPointer guard(this);
@@ -339,7 +339,7 @@ public:
         co_return *result;
     }
 
-    QCoro::Task<BleStatus> write(const BleCharacteristic &characteristic, const QByteArray &value,
+    QCoro::Task<BleStatus> write(BleCharacteristic characteristic, QByteArray value,
                                  bool withoutResponse, std::chrono::milliseconds timeout) override
     {
         QPointer guard(this);

@@ -150,7 +150,7 @@ public:
         co_return ServicesResult(peripheral->services());
     }
 
-    QCoro::Task<BleResult<QByteArray>> read(const platform::BleCharacteristic &characteristic,
+    QCoro::Task<BleResult<QByteArray>> read(platform::BleCharacteristic characteristic,
                                             std::chrono::milliseconds timeout) override
     {
         Q_UNUSED(timeout)
@@ -179,7 +179,7 @@ public:
         co_return BleResult<QByteArray>(*value);
     }
 
-    QCoro::Task<BleStatus> setNotifyValue(const platform::BleCharacteristic &characteristic, bool enable,
+    QCoro::Task<BleStatus> setNotifyValue(platform::BleCharacteristic characteristic, bool enable,
                                           std::chrono::milliseconds timeout) override
     {
         Q_UNUSED(timeout)
@@ -215,7 +215,7 @@ public:
         co_return platform::bleSuccess();
     }
 
-    QCoro::Task<BleStatus> write(const platform::BleCharacteristic &characteristic, const QByteArray &value,
+    QCoro::Task<BleStatus> write(platform::BleCharacteristic characteristic, QByteArray value,
                                  bool withoutResponse, std::chrono::milliseconds timeout) override
     {
         Q_UNUSED(timeout)
@@ -514,6 +514,21 @@ SimulatedBlePeripheral *SimulatedBleCentral::peripheral(const QString &id) const
     return nullptr;
 }
 
+void SimulatedBleCentral::record(const QString &entry)
+{
+    m_journal.append(entry);
+    m_journalTimes.append(toolkit::Clock::instance().elapsedMs());
+}
+
+qint64 SimulatedBleCentral::timeOf(const QString &entry, int occurrence) const
+{
+    for (qsizetype i = 0; i < m_journal.size(); ++i) {
+        if (m_journal.at(i) == entry && occurrence-- == 0)
+            return m_journalTimes.at(i);
+    }
+    return -1;
+}
+
 QStringList SimulatedBleCentral::journalMatching(const QString &prefix) const
 {
     QStringList matching;
@@ -546,14 +561,16 @@ QCoro::Task<BleStatus> SimulatedBleCentral::startScan(std::chrono::milliseconds 
 QCoro::Task<> SimulatedBleCentral::runScan(int epoch, std::chrono::milliseconds duration)
 {
     std::weak_ptr<SimulatedBleCentral> weak = weak_from_this();
-    const qint64 startedMs = toolkit::Clock::instance().elapsedMs();
+    const qint64 endsAt = toolkit::Clock::instance().elapsedMs() + duration.count();
     std::chrono::milliseconds interval = m_batchInterval;
     while (true) {
-        co_await clockSleep(interval);
+        // The platform ends a scan exactly when its duration is over.
+        const qint64 left = endsAt - toolkit::Clock::instance().elapsedMs();
+        co_await clockSleep(std::chrono::milliseconds(qMax<qint64>(0, qMin<qint64>(interval.count(), left))));
         const auto self = weak.lock();
         if (!self || self->m_scanEpoch != epoch || !self->m_scanning)
             co_return;
-        if (toolkit::Clock::instance().elapsedMs() - startedMs > duration.count()) {
+        if (toolkit::Clock::instance().elapsedMs() >= endsAt) {
             self->m_scanning = false;
             self->record(QStringLiteral("scan-end"));
             co_return;

@@ -175,8 +175,15 @@ public:
     // Observation.
     QStringList journal() const { return m_journal; }
     QStringList journalMatching(const QString &prefix) const;
-    void clearJournal() { m_journal.clear(); }
-    void record(const QString &entry) { m_journal.append(entry); }
+    // The application-clock time (elapsed ms) of each journal entry.
+    QList<qint64> journalTimes() const { return m_journalTimes; }
+    qint64 timeOf(const QString &entry, int occurrence = 0) const;
+    void clearJournal()
+    {
+        m_journal.clear();
+        m_journalTimes.clear();
+    }
+    void record(const QString &entry);
     int scanStartCount() const { return m_scanStarts; }
     int scanStopCount() const { return m_scanStops; }
     QList<std::chrono::milliseconds> scanDurations() const { return m_scanDurations; }
@@ -228,6 +235,7 @@ private:
     int m_connectsInFlight = 0;
     int m_maxConcurrentConnects = 0;
     QStringList m_journal;
+    QList<qint64> m_journalTimes;
 };
 
 } // namespace testing
