@@ -65,6 +65,11 @@ QString Endpoints::trackerApiBase()
     return secureBaseSetting(trackerApiBaseKey, QString(apiBase() + QStringLiteral("/api/tracker")));
 }
 
+QString Endpoints::aiBase()
+{
+    return secureBaseSetting(aiBaseKey, apiBase());
+}
+
 QString Endpoints::uploadsBase()
 {
     const QUrl base(apiBase());
@@ -83,4 +88,49 @@ QUrl Endpoints::api(QStringView path)
 QUrl Endpoints::site(QStringView path)
 {
     return QUrl(siteBase() + u'/' + relativePath(path));
+}
+
+namespace {
+
+QString trimmedSetting(QStringView key)
+{
+    return PrefUtils::getStringValue(key.toString()).value_or(QString()).trimmed();
+}
+
+} // namespace
+
+QString Endpoints::mapGlKey()
+{
+    return trimmedSetting(mapGlKeyKey);
+}
+
+QString Endpoints::mapGlScriptHost()
+{
+    return secureBaseSetting(mapGlScriptHostKey, defaultMapGlScriptHost);
+}
+
+QString Endpoints::mapLibraryCdn()
+{
+    return secureBaseSetting(mapLibraryCdnKey, defaultMapLibraryCdn);
+}
+
+QString Endpoints::satelliteTileService()
+{
+    return secureBaseSetting(satelliteTileServiceKey, defaultSatelliteTileService);
+}
+
+QString Endpoints::satelliteTileKey()
+{
+    return trimmedSetting(satelliteTileKeyKey);
+}
+
+QString Endpoints::satelliteTileTemplate()
+{
+    return trimmedSetting(satelliteTileTemplateKey);
+}
+
+QString Endpoints::satelliteAttribution()
+{
+    const QString configured = trimmedSetting(satelliteAttributionKey);
+    return configured.isEmpty() ? defaultSatelliteAttribution.toString() : configured;
 }

@@ -12,6 +12,7 @@ public:
     static constexpr QStringView apiBaseKey = u"velmoranda_endpoint_api_base_v1";
     static constexpr QStringView siteBaseKey = u"velmoranda_endpoint_site_v1";
     static constexpr QStringView trackerApiBaseKey = u"velmoranda_endpoint_tracker_api_base_v1";
+    static constexpr QStringView aiBaseKey = u"velmoranda_endpoint_ai_base_v1";
 
     static constexpr QStringView defaultApiBase = u"https://api.velmoranda.ru";
     static constexpr QStringView defaultSiteBase = u"https://velmoranda.ru";
@@ -25,6 +26,9 @@ public:
     // The tracker server's base: the setting, else the API base followed by "/api/tracker";
     // without a trailing slash.
     static QString trackerApiBase();
+    // The server of the AI services (its operations live under "/api/ai/v1/"): the setting,
+    // else the API base; without a trailing slash.
+    static QString aiBase();
     // The API base's origin followed by "/uploads/".
     static QString uploadsBase();
 
@@ -33,6 +37,38 @@ public:
     static QUrl api(QStringView path);
     // An address on the site: site base + "/" + path.
     static QUrl site(QStringView path);
+
+    // The geographic map of the tracker screens. Keys of the web map and the satellite tile
+    // service are settings of the deployment with no built-in value: an empty key means the
+    // layer that needs it is not offered. Addresses from which the map page loads code must
+    // be https (or this machine).
+    static constexpr QStringView mapGlKeyKey = u"DGIS_MAPGL_KEY";
+    static constexpr QStringView mapGlScriptHostKey = u"velmoranda_endpoint_mapgl_script_host_v1";
+    static constexpr QStringView mapLibraryCdnKey = u"velmoranda_endpoint_map_library_cdn_v1";
+    static constexpr QStringView satelliteTileServiceKey = u"velmoranda_endpoint_satellite_tile_service_v1";
+    static constexpr QStringView satelliteTileKeyKey = u"velmoranda_endpoint_satellite_tile_key_v1";
+    static constexpr QStringView satelliteTileTemplateKey = u"velmoranda_endpoint_satellite_tile_template_v1";
+    static constexpr QStringView satelliteAttributionKey = u"velmoranda_endpoint_satellite_attribution_v1";
+
+    static constexpr QStringView defaultMapGlScriptHost = u"https://mapgl.2gis.com";
+    static constexpr QStringView defaultMapLibraryCdn = u"https://unpkg.com";
+    static constexpr QStringView defaultSatelliteTileService = u"https://api.maptiler.com";
+    static constexpr QStringView defaultSatelliteAttribution = u"© MapTiler © OpenStreetMap contributors";
+
+    // The web map's key (trimmed; empty when not set).
+    static QString mapGlKey();
+    // The host that serves the web map's script ("/api/js/v1"), without a trailing slash.
+    static QString mapGlScriptHost();
+    // The package CDN that serves the open-source map library, without a trailing slash.
+    static QString mapLibraryCdn();
+    // The satellite tile service's base address, without a trailing slash.
+    static QString satelliteTileService();
+    // The satellite tile service's key (trimmed; empty when not set).
+    static QString satelliteTileKey();
+    // A full satellite tile template with {z}, {x}, {y} (trimmed; empty when not set).
+    static QString satelliteTileTemplate();
+    // The attribution shown under satellite tiles.
+    static QString satelliteAttribution();
 
     // A secure base address from the setting under `key`, or `fallback`.
     static QString secureBaseSetting(QStringView key, QStringView fallback);

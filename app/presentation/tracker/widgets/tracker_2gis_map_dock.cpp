@@ -2,6 +2,7 @@
 
 #include "presentation/tracker/widgets/tracker_2gis_map_icons_p.h"
 
+#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -357,7 +358,11 @@ void TrackerGeoMapDock::setOpen(bool open)
         return;
     m_open = open;
     m_sizeAnimation->stop();
-    if (open) {
+    if (open && !QApplication::isEffectEnabled(Qt::UI_General)) {
+        // The desktop asks for no interface animations.
+        m_panel->setMaximumHeight(QWIDGETSIZE_MAX);
+        m_panel->show();
+    } else if (open) {
         m_panel->show();
         m_sizeAnimation->setStartValue(0);
         m_sizeAnimation->setEndValue(std::max(1, m_panel->sizeHint().height()));

@@ -397,7 +397,8 @@ void Tracker2GisMapLayer::startUp()
     if (!host->parent())
         host->setParent(this);
     if (QWidget *view = host->view()) {
-        view->setParent(m_mapArea);
+        if (view->parentWidget() != m_mapArea)
+            view->setParent(m_mapArea);
         static_cast<MapArea *>(m_mapArea)->view = view;
         view->show();
     }

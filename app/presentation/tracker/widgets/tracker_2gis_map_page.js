@@ -396,8 +396,9 @@
     return unproject([event.clientX - rect.left, event.clientY - rect.top]);
   }
 
+  // Redrawn after the engine has finished with the moved pin's own events.
   function finishPinMove() {
-    drawCalibration(true);
+    window.setTimeout(function () { drawCalibration(true); }, 0);
     reportCorners();
     send('calibration-select:-1');
     suppressMapClickUntil = Date.now() + 350;

@@ -1,0 +1,483 @@
+#include "core/network/endpoints.h"
+#include "presentation/tracker/widgets/tracker_2gis_map_layer.h"
+#include "presentation/tracker/widgets/tracker_2gis_map_page.h"
+#include "presentation/tracker/widgets/tracker_2gis_map_web_host.h"
+#include "tests/support/manual_clock.h"
+#include "tests/support/temporary_preferences.h"
+#include "tests/support/test_registry.h"
+#include "tests/support/widget_helpers.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A web view that records what the layer asks of it; the test speaks for the page.
+class FakeWebHost final : public TrackerMapWebHost
+{
+public:
+    explicit FakeWebHost(QWidget *parent)
+        : TrackerMapWebHost(parent)
+        , m_view(new QWidget(parent))
+    {
+    }
+
+    QWidget *view() const override { return m_view; }
+
+    bool loadPage(const QString &html, const QUrl &baseUrl) override
+    {
+        pages.append(html);
+        baseUrls.append(baseUrl);
+        return acceptPages;
+    }
+
+    void runScript(const QString &script) override { scripts.append(script); }
+
+    void post(const QString &text) { Q_EMIT messageReceived(text); }
+    void started() { Q_EMIT pageStarted(); }
+    void finished() { Q_EMIT pageFinished(); }
+    void failed() { Q_EMIT pageFailed(); }
+
+    static inline bool acceptPages = true;
+    QStringList pages;
+    QList<QUrl> baseUrls;
+    QStringList scripts;
+
+private:
+    QWidget *m_view;
+};
+
+TrackerGeoTrack track(const QString &id, QList<TrackerGeoPoint> points)
+{
+    TrackerGeoTrack result;
+    result.id = id;
+    result.name = QStringLiteral("Игрок ") + id;
+    result.color = QColor(0x16794b);
+    result.points = std::move(points);
+    return result;
+}
+
+Tracker2GisMapParameters withTrack()
+{
+    Tracker2GisMapParameters parameters;
+    parameters.tracks = {track(QStringLiteral("1"), {TrackerGeoPoint{52.4, 30.9, 1'000, 5.0, false},
+                                                     TrackerGeoPoint{52.41, 30.91, 2'000, 6.0, false}})};
+    return parameters;
+}
+
+// The layer under test with its fake web view, in a shown window.
+struct Fixture
+{
+    explicit Fixture(Tracker2GisMapParameters parameters = withTrack())
+    {
+        layer = new Tracker2GisMapLayer(std::move(parameters), nullptr, [this](QWidget *parent) {
+            host = new FakeWebHost(parent);
+            return host;
+        });
+        window.reset(testing::showInWindow(layer, QSize(800, 600)));
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+
+    QWidget *shown() const
+    {
+        for (const char *name : {"trackerMapNoKeyPlaceholder", "trackerMapNoPointsPlaceholder", "trackerMapArea"}) {
+            QWidget *widget = layer->findChild<QWidget *>(QLatin1String(name));
+            if (widget && widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+
+    bool overlayShown(const char *name) const
+    {
+        QWidget *widget = layer->findChild<QWidget *>(QLatin1String(name));
+        return widget && widget->isVisible();
+    }
+
+    QString expectedScript() const
+    {
+        return TrackerGeoMapPage::updateScript(TrackerGeoMapPage::payload(layer->parameters()));
+    }
+
+    std::unique_ptr<QWidget> window;
+    Tracker2GisMapLayer *layer = nullptr;
+    FakeWebHost *host = nullptr;
+};
+
+void setPreference(testing::TemporaryPreferences &preferences, QStringView key, const QString &value)
+{
+    preferences.set(key.toString(), value);
+}
+
+} // namespace
+
+class Tracker2GisMapLayerTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_clock = std::make_unique<testing::ManualClock>();
+        m_preferences = std::make_unique<testing::TemporaryPreferences>();
+        setPreference(*m_preferences, Endpoints::mapGlKeyKey, QStringLiteral("11111111-2222-3333-4444-555555555555"));
+        FakeWebHost::acceptPages = true;
+    }
+
+    void cleanup()
+    {
+        m_preferences.reset();
+        m_clock.reset();
+    }
+
+    void withoutAKeyNothingIsCreated()
+    {
+        setPreference(*m_preferences, Endpoints::mapGlKeyKey, QStringLiteral("   "));
+        Fixture fixture;
+        QVERIFY(!fixture.host);
+        QCOMPARE(fixture.shown(), fixture.layer->findChild<QWidget *>(QStringLiteral("trackerMapNoKeyPlaceholder")));
+        auto *title = fixture.shown()->findChild<QLabel *>(QStringLiteral("trackerMapPlaceholderTitle"));
+        QCOMPARE(title->text(), QStringLiteral("Ключ карты пока не подключён"));
+        auto *text = fixture.shown()->findChild<QLabel *>(QStringLiteral("trackerMapPlaceholderText"));
+        QVERIFY(text->text().contains(QStringLiteral("Добавьте DGIS_MAPGL_KEY при сборке")));
+        QVERIFY(!fixture.shown()->findChild<QPushButton *>(QStringLiteral("trackerMapRetryButton")));
+    }
+
+    void tracksWithoutValidPointsShowTheNoCoordinatesPlaceholder()
+    {
+        Tracker2GisMapParameters parameters;
+        parameters.tracks = {track(QStringLiteral("1"), {TrackerGeoPoint{0.0, 0.0, 1'000}})};
+        Fixture fixture(parameters);
+        QVERIFY(fixture.host);
+        QCOMPARE(fixture.shown(), fixture.layer->findChild<QWidget *>(QStringLiteral("trackerMapNoPointsPlaceholder")));
+        QCOMPARE(fixture.shown()->findChild<QLabel *>(QStringLiteral("trackerMapPlaceholderTitle"))->text(),
+                 QStringLiteral("Нет координат для карты"));
+
+        // Calibration needs the map even without points.
+        parameters.calibrationEnabled = true;
+        fixture.layer->setParameters(parameters);
+        QCOMPARE(fixture.shown(), fixture.layer->findChild<QWidget *>(QStringLiteral("trackerMapArea")));
+    }
+
+    void readySendsThePayloadAtOnce()
+    {
+        Fixture fixture;
+        QCOMPARE(fixture.host->pages.size(), 1);
+        QCOMPARE(fixture.host->baseUrls.first(), QUrl(QStringLiteral("https://mapgl.2gis.com/")));
+        QVERIFY(fixture.host->pages.first().contains(QStringLiteral("\"satellite\":false")));
+        QVERIFY(fixture.layer->isLoading());
+        QVERIFY(fixture.overlayShown("trackerMapLoadingVeil"));
+
+        // Nothing goes to a page whose map does not exist yet.
+        fixture.layer->setParameters(withTrack());
+        m_clock->advance(500ms);
+        QVERIFY(fixture.host->scripts.isEmpty());
+
+        fixture.host->post(QStringLiteral("  ready\n"));
+        QVERIFY(fixture.layer->isReady());
+        QVERIFY(!fixture.layer->isLoading());
+        QVERIFY(!fixture.overlayShown("trackerMapLoadingVeil"));
+        QCOMPARE(fixture.host->scripts, QStringList{fixture.expectedScript()});
+    }
+
+    void rebuildsAreCoalescedAndRepeatsSendNothing()
+    {
+        Fixture fixture;
+        fixture.host->post(QStringLiteral("ready"));
+        QCOMPARE(fixture.host->scripts.size(), 1);
+
+        Tracker2GisMapParameters parameters = withTrack();
+        parameters.showLabels = false;
+        fixture.layer->setParameters(parameters);
+        m_clock->advance(100ms);
+        parameters.showTrace = false;
+        fixture.layer->setParameters(parameters);
+        m_clock->advance(159ms);
+        QCOMPARE(fixture.host->scripts.size(), 1);
+        m_clock->advance(1ms);
+        QCOMPARE(fixture.host->scripts.size(), 2);
+        QCOMPARE(fixture.host->scripts.last(), fixture.expectedScript());
+
+        // The same values again: the page already has them.
+        fixture.layer->setParameters(parameters);
+        m_clock->advance(200ms);
+        QCOMPARE(fixture.host->scripts.size(), 2);
+    }
+
+    void anotherBaseLayerReloadsThePage()
+    {
+        Fixture fixture;
+        fixture.host->post(QStringLiteral("ready"));
+        QCOMPARE(fixture.host->scripts.size(), 1);
+
+        Tracker2GisMapParameters parameters = withTrack();
+        parameters.baseLayer = TrackerGeoBaseLayer::satellite;
+        fixture.layer->setParameters(parameters);
+        QCOMPARE(fixture.host->pages.size(), 2);
+        QVERIFY(fixture.host->pages.last().contains(QStringLiteral("\"satellite\":true")));
+        QVERIFY(!fixture.layer->isReady());
+        m_clock->advance(500ms);
+        QCOMPARE(fixture.host->scripts.size(), 1);
+
+        fixture.host->post(QStringLiteral("ready"));
+        QCOMPARE(fixture.host->scripts.size(), 2);
+        QCOMPARE(fixture.host->scripts.last(), fixture.expectedScript());
+    }
+
+    void retryAfterAnErrorSendsTheStateToTheNewPage()
+    {
+        Fixture fixture;
+        fixture.host->post(QStringLiteral("ready"));
+        QCOMPARE(fixture.host->scripts.size(), 1);
+
+        fixture.host->post(QStringLiteral("error:"));
+        QCOMPARE(fixture.layer->errorText(), std::optional<QString>(QStringLiteral("Ошибка карты")));
+        QVERIFY(fixture.overlayShown("trackerMapErrorPlaceholder"));
+        auto *error = fixture.layer->findChild<QWidget *>(QStringLiteral("trackerMapErrorPlaceholder"));
+        QCOMPARE(error->findChild<QLabel *>(QStringLiteral("trackerMapPlaceholderTitle"))->text(),
+                 QStringLiteral("Ошибка карты"));
+        QCOMPARE(error->findChild<QLabel *>(QStringLiteral("trackerMapPlaceholderText"))->text(),
+                 QStringLiteral("Поле доступно через переключатель подложки."));
+
+        testing::click(error->findChild<QPushButton *>(QStringLiteral("trackerMapRetryButton")));
+        QCOMPARE(fixture.host->pages.size(), 2);
+        QVERIFY(!fixture.layer->errorText());
+        QVERIFY(!fixture.layer->isReady());
+
+        // The reloaded page starts empty, so it must get the same payload again.
+        fixture.host->post(QStringLiteral("ready"));
+        QCOMPARE(fixture.host->scripts.size(), 2);
+        QCOMPARE(fixture.host->scripts.last(), fixture.expectedScript());
+    }
+
+    void pageLoadEventsDriveTheVeilAndErrors()
+    {
+        Fixture fixture;
+        fixture.host->finished();
+        QVERIFY(!fixture.layer->isLoading());
+        fixture.host->started();
+        QVERIFY(fixture.layer->isLoading());
+        fixture.host->failed();
+        QVERIFY(!fixture.layer->isLoading());
+        QCOMPARE(fixture.layer->errorText(), std::optional<QString>(QStringLiteral("Не удалось загрузить карту")));
+        fixture.host->started();
+        QVERIFY(!fixture.layer->errorText());
+
+        fixture.host->post(QStringLiteral("error:Проверьте ключ 2ГИС и доступ к сети"));
+        QCOMPARE(fixture.layer->errorText(), std::optional<QString>(QStringLiteral("Проверьте ключ 2ГИС и доступ к сети")));
+        fixture.host->post(QStringLiteral("error:Обновите браузер по ссылке"));
+        QCOMPARE(fixture.layer->errorText(), std::optional<QString>(QStringLiteral("Ошибка карты")));
+    }
+
+    void aPageTextTheViewRefusesIsReported()
+    {
+        FakeWebHost::acceptPages = false;
+        Fixture fixture;
+        QVERIFY(!fixture.layer->isLoading());
+        QCOMPARE(fixture.layer->errorText(), std::optional<QString>(QStringLiteral("Не удалось открыть слой карты")));
+        QVERIFY(fixture.overlayShown("trackerMapErrorPlaceholder"));
+    }
+
+    void cornersMoveOnlyWhileCalibrationIsOn()
+    {
+        Tracker2GisMapParameters parameters = withTrack();
+        TrackerFieldModel field;
+        field.cornerALat = 52.1;
+        field.cornerALng = 30.1;
+        field.cornerBLat = 52.2;
+        field.cornerBLng = 30.2;
+        field.cornerCLat = 52.3;
+        field.cornerCLng = 30.3;
+        field.cornerDLat = 52.4;
+        field.cornerDLng = 30.4;
+        parameters.field = field;
+        QList<QList<TrackerGeoPoint>> changes;
+        QList<std::optional<int>> picks;
+        parameters.onCalibrationCornersChanged = [&changes](const QList<TrackerGeoPoint> &corners) { changes.append(corners); };
+        parameters.onCalibrationCornerSelected = [&picks](std::optional<int> index) { picks.append(index); };
+        Fixture fixture(parameters);
+        fixture.host->post(QStringLiteral("ready"));
+
+        // Calibration off: whatever the page sends, nothing reaches the screen.
+        fixture.host->post(QStringLiteral("calibration:[[30.5,52.5],[30.6,52.6],[30.7,52.7],[30.8,52.8]]"));
+        fixture.host->post(QStringLiteral("calibration-select:1"));
+        QVERIFY(changes.isEmpty());
+        QVERIFY(picks.isEmpty());
+        QCOMPARE(fixture.layer->parameters().field, std::optional<TrackerFieldModel>(field));
+
+        // The user switched calibration on in the screen: the page's edits are proposals the
+        // screen receives as working corners; the saved field stays as it was given.
+        parameters.calibrationEnabled = true;
+        fixture.layer->setParameters(parameters);
+        m_clock->setNow(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC));
+        fixture.host->post(QStringLiteral("calibration:[[30.5,52.5],[0,0],[\"30.6\",52.6],[30.7,52.7]]"));
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(changes.first(), (QList<TrackerGeoPoint>{TrackerGeoPoint{52.5, 30.5, 1'700'000'000'000, 0.0, false},
+                                                          TrackerGeoPoint{52.7, 30.7, 1'700'000'000'000, 0.0, false}}));
+        fixture.host->post(QStringLiteral("calibration-select:2"));
+        fixture.host->post(QStringLiteral("calibration-select:7"));
+        fixture.host->post(QStringLiteral("calibration-select:-1"));
+        QCOMPARE(picks, (QList<std::optional<int>>{2, std::nullopt, std::nullopt}));
+        QCOMPARE(fixture.layer->parameters().field, std::optional<TrackerFieldModel>(field));
+
+        // Shapes that are not messages change nothing.
+        const int scripts = fixture.host->scripts.size();
+        for (const QString &text : {QStringLiteral("calibration:{\"0\":[30.1,52.1]}"), QStringLiteral("corners:[[30,52]]"),
+                                    QStringLiteral("CALIBRATION:[[30.1,52.1]]"), QStringLiteral("calibration:oops")}) {
+            fixture.host->post(text);
+        }
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(picks.size(), 3);
+        QVERIFY(!fixture.layer->errorText());
+        QCOMPARE(fixture.host->scripts.size(), scripts);
+    }
+
+    void theScreenMayRebuildTheLayerFromTheCallback()
+    {
+        Tracker2GisMapParameters parameters = withTrack();
+        parameters.calibrationEnabled = true;
+        Tracker2GisMapLayer *layer = nullptr;
+        int calls = 0;
+        // Like a screen: keep the corners and hand the layer new parameters at once.
+        std::function<void(const QList<TrackerGeoPoint> &)> onChanged;
+        onChanged = [&](const QList<TrackerGeoPoint> &corners) {
+            ++calls;
+            Tracker2GisMapParameters next = parameters;
+            next.calibrationCorners = corners;
+            next.onCalibrationCornersChanged = onChanged;
+            layer->setParameters(next);
+        };
+        parameters.onCalibrationCornersChanged = onChanged;
+        Fixture fixture(parameters);
+        layer = fixture.layer;
+        fixture.host->post(QStringLiteral("ready"));
+        fixture.host->post(QStringLiteral("calibration:[[30.5,52.5]]"));
+        fixture.host->post(QStringLiteral("calibration:[[30.5,52.5],[30.6,52.6]]"));
+        QCOMPARE(calls, 2);
+        m_clock->advance(160ms);
+        QCOMPARE(fixture.layer->parameters().calibrationCorners.size(), 2);
+        QVERIFY(fixture.host->scripts.last().contains(QStringLiteral("\\\"calibration_corners\\\":[[30.5,52.5],[30.6,52.6]]")));
+    }
+
+    void badgesNameTheView()
+    {
+        Fixture fixture;
+        auto *badge = fixture.layer->findChild<QWidget *>(QStringLiteral("trackerMapViewBadge"));
+        QCOMPARE(badge->accessibleName(), QStringLiteral("Карта"));
+        QVERIFY(!fixture.overlayShown("trackerMapStatusBadge"));
+        QVERIFY(badge->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+        Tracker2GisMapParameters parameters = withTrack();
+        parameters.baseLayer = TrackerGeoBaseLayer::satellite;
+        fixture.layer->setParameters(parameters);
+        QCOMPARE(badge->accessibleName(), QStringLiteral("Спутник"));
+        // No tile key or template is configured: the notice says so.
+        QVERIFY(fixture.overlayShown("trackerMapStatusBadge"));
+        QCOMPARE(fixture.layer->findChild<QLabel *>(QStringLiteral("trackerMapStatusText"))->text(),
+                 QStringLiteral("Спутниковый источник не задан — показана карта"));
+
+        setPreference(*m_preferences, Endpoints::satelliteTileKeyKey, QStringLiteral("abcDEF1234567890ghij"));
+        parameters.showLabels = false;
+        fixture.layer->setParameters(parameters);
+        QVERIFY(!fixture.overlayShown("trackerMapStatusBadge"));
+    }
+
+private:
+    std::unique_ptr<testing::ManualClock> m_clock;
+    std::unique_ptr<testing::TemporaryPreferences> m_preferences;
+};
+
+class TrackerMapSettingsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_preferences = std::make_unique<testing::TemporaryPreferences>(); }
+    void cleanup() { m_preferences.reset(); }
+
+    void mapKeyIsASettingWithoutABuiltInValue()
+    {
+        QCOMPARE(Tracker2GisMapLayer::mapGlKey(), QString());
+        QVERIFY(!Tracker2GisMapLayer::hasMapKey());
+        setPreference(*m_preferences, Endpoints::mapGlKeyKey, QStringLiteral("  abc  "));
+        QCOMPARE(Tracker2GisMapLayer::mapGlKey(), QStringLiteral("abc"));
+        QVERIFY(Tracker2GisMapLayer::hasMapKey());
+    }
+
+    void satelliteSource_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("tileTemplate");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing configured") << "" << "" << "" << "";
+        QTest::newRow("key of the default service")
+            << "" << "abcDEF1234567890ghij" << ""
+            << "https://api.maptiler.com/maps/satellite/256/{z}/{x}/{y}@2x.jpg?key=abcDEF1234567890ghij";
+        QTest::newRow("another service base") << "https://tiles.example.org/" << "K" << ""
+                                              << "https://tiles.example.org/maps/satellite/256/{z}/{x}/{y}@2x.jpg?key=K";
+        QTest::newRow("template wins") << "" << "K" << " https://img.example.org/{z}/{x}/{y}.jpg?t=1 "
+                                       << "https://img.example.org/{z}/{x}/{y}.jpg?t=1";
+        QTest::newRow("template of the service") << "" << "" << "https://api.maptiler.com/maps/hybrid/{z}/{x}/{y}.png?key=Z"
+                                                 << "https://api.maptiler.com/maps/hybrid/{z}/{x}/{y}@2x.png?key=Z";
+        QTest::newRow("key with reserved characters") << "" << "a&b=c" << ""
+                                                      << "https://api.maptiler.com/maps/satellite/256/{z}/{x}/{y}@2x.jpg?key=a%26b%3Dc";
+    }
+
+    void satelliteSource()
+    {
+        QFETCH(QString, service);
+        QFETCH(QString, key);
+        QFETCH(QString, tileTemplate);
+        QFETCH(QString, expected);
+        setPreference(*m_preferences, Endpoints::satelliteTileServiceKey, service);
+        setPreference(*m_preferences, Endpoints::satelliteTileKeyKey, key);
+        setPreference(*m_preferences, Endpoints::satelliteTileTemplateKey, tileTemplate);
+        QCOMPARE(Tracker2GisMapLayer::satelliteTileUrl(), expected);
+        QCOMPARE(Tracker2GisMapLayer::hasSatelliteSource(), !expected.isEmpty());
+    }
+
+    void attributionHasADefault()
+    {
+        QCOMPARE(Tracker2GisMapLayer::satelliteAttribution(), QStringLiteral("© MapTiler © OpenStreetMap contributors"));
+        setPreference(*m_preferences, Endpoints::satelliteAttributionKey, QStringLiteral(" © Снимки "));
+        QCOMPARE(Tracker2GisMapLayer::satelliteAttribution(), QStringLiteral("© Снимки"));
+    }
+
+    void codeAddressesMustBeSecure_data()
+    {
+        QTest::addColumn<QString>("configured");
+        QTest::addColumn<QString>("scriptHost");
+        QTest::addColumn<QString>("libraryCdn");
+        QTest::newRow("defaults") << "" << "https://mapgl.2gis.com" << "https://unpkg.com";
+        QTest::newRow("https") << "https://maps.example.org/" << "https://maps.example.org" << "https://maps.example.org";
+        QTest::newRow("loopback") << "http://127.0.0.1:8080" << "http://127.0.0.1:8080" << "http://127.0.0.1:8080";
+        QTest::newRow("plain http elsewhere") << "http://maps.example.org" << "https://mapgl.2gis.com"
+                                              << "https://unpkg.com";
+        QTest::newRow("not an address") << "javascript:alert(1)" << "https://mapgl.2gis.com" << "https://unpkg.com";
+    }
+
+    void codeAddressesMustBeSecure()
+    {
+        QFETCH(QString, configured);
+        QFETCH(QString, scriptHost);
+        QFETCH(QString, libraryCdn);
+        setPreference(*m_preferences, Endpoints::mapGlScriptHostKey, configured);
+        setPreference(*m_preferences, Endpoints::mapLibraryCdnKey, configured);
+        const TrackerGeoMapPage::PageConfig config = TrackerGeoMapPage::currentConfig(TrackerGeoBaseLayer::dgis);
+        QCOMPARE(config.scriptHost, scriptHost);
+        QCOMPARE(config.libraryCdn, libraryCdn);
+    }
+
+private:
+    std::unique_ptr<testing::TemporaryPreferences> m_preferences;
+};
+
+VELMORANDA_TEST(Tracker2GisMapLayerTest)
+VELMORANDA_TEST(TrackerMapSettingsTest)
+#include "map_layer_test.moc"
