@@ -17,7 +17,8 @@ QDialog *makeDialog(QWidget *parent, const QString &title, const QString &text)
 {
     auto *dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("dialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Not deleted on close: the answer arrives through a queued call on the dialog itself,
+    // which a deletion queued before it would swallow. The awaiting side deletes it.
     dialog->setWindowTitle(title);
     dialog->setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(dialog);
@@ -61,6 +62,8 @@ QCoro::Task<bool> Dialogs::confirm(QWidget *parent, ConfirmOptions options)
     dialog->layout()->addWidget(buttons);
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
     co_return result == QDialog::Accepted;
 }
 
@@ -73,6 +76,8 @@ QCoro::Task<> Dialogs::inform(QWidget *parent, QString title, QString text, QStr
     dialog->layout()->addWidget(buttons);
     dialog->open();
     co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
 }
 
 } // namespace toolkit
