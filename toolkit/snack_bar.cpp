@@ -10,7 +10,6 @@ namespace toolkit {
 
 namespace {
 
-constexpr int margin = 16;
 constexpr int maxWidth = 560;
 const char *const objectNameOfSnackBar = "snackBar";
 
@@ -98,6 +97,7 @@ bool SnackBar::eventFilter(QObject *watched, QEvent *event)
 void SnackBar::place()
 {
     const QWidget *window = parentWidget();
+    const int margin = m_style.margin;
     const int width = qMin(maxWidth, window->width() - 2 * margin);
     setFixedWidth(qMax(width, 120));
     adjustSize();

@@ -17,6 +17,7 @@ struct SnackBarStyle
 
     Position position = Position::Top;
     std::chrono::milliseconds duration{3000};
+    int margin = 16; // from the window's edges
     QColor background = QColor(0x32, 0x32, 0x32);
     QColor foreground = Qt::white;
 };

@@ -1,11 +1,10 @@
-# The application shell: start-up, the route table and the placeholder pages.
+# The application shell: start-up and the route table.
 velmoranda_app_module(NAME shell
   SOURCES
     my_app.cpp my_app.h
     core/utils/initial_bindings.cpp core/utils/initial_bindings.h
     core/utils/route_observer.cpp core/utils/route_observer.h
     routes/app_routes.cpp routes/app_routes.h
-    routes/placeholder_page.cpp routes/placeholder_page.h
     routes/route_error_page.cpp routes/route_error_page.h
   DEPENDS app_core app_ui app_account velmoranda_toolkit
   QT Widgets)

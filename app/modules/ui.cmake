@@ -19,6 +19,7 @@ velmoranda_app_module(NAME ui
     widgets/app_bar/appbar_title.cpp widgets/app_bar/appbar_title.h
     widgets/app_bar/custom_app_bar.cpp widgets/app_bar/custom_app_bar.h
     widgets/base_button.cpp widgets/base_button.h
+    widgets/custom_bottom_bar.cpp widgets/custom_bottom_bar.h
     widgets/custom_drop_down.cpp widgets/custom_drop_down.h
     widgets/custom_elevated_button.cpp widgets/custom_elevated_button.h
     widgets/custom_icon_button.cpp widgets/custom_icon_button.h
@@ -29,6 +30,7 @@ velmoranda_app_module(NAME ui
     widgets/input_decorator.cpp widgets/input_decorator.h
     widgets/kit_assets.cpp widgets/kit_assets.h
     widgets/kit_layout.cpp widgets/kit_layout.h
+    widgets/placeholder_page.cpp widgets/placeholder_page.h
     widgets/support_button.cpp widgets/support_button.h
   DEPENDS app_core velmoranda_toolkit
   QT Widgets Svg Network)

@@ -1,8 +1,14 @@
 #include "routes/app_routes.h"
 
+#include "presentation/home_container_screen/binding/home_container_binding.h"
+#include "presentation/home_container_screen/home_container_screen.h"
 #include "presentation/login_screen/binding/login_binding.h"
 #include "presentation/login_screen/login_screen.h"
-#include "routes/placeholder_page.h"
+#include "presentation/profile_screen/binding/profile_binding.h"
+#include "presentation/profile_screen/profile_screen.h"
+#include "presentation/sign_up_screen/binding/sign_up_binding.h"
+#include "presentation/sign_up_screen/sign_up_screen.h"
+#include "widgets/placeholder_page.h"
 #include "routes/route_error_page.h"
 
 #include <QVariantMap>
@@ -71,12 +77,12 @@ const QList<toolkit::RoutePage> &AppRoutes::pages()
     static const QList<toolkit::RoutePage> table{
         {u"/login_screen"_s, [](const QVariant &) -> QWidget * { return new LoginScreen(); }, {LoginBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 1
         {u"/splash_screen"_s, placeholder(u"SplashScreen"_s, u"/splash_screen"_s), {pendingBinding(u"SplashBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 2
-        {u"/sign_up_screen"_s, placeholder(u"SignUpScreen"_s, u"/sign_up_screen"_s), {pendingBinding(u"SignUpBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 3
+        {u"/sign_up_screen"_s, [](const QVariant &) -> QWidget * { return new SignUpScreen(); }, {SignUpBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 3
         {u"/forgot_password_screen"_s, placeholder(u"ForgotPasswordScreen"_s, u"/forgot_password_screen"_s), {pendingBinding(u"ForgotPasswordBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 4
         {u"/verification_screen"_s, placeholder(u"VerificationScreen"_s, u"/verification_screen"_s), {pendingBinding(u"VerificationBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 5
         {u"/reset_password_screen"_s, placeholder(u"ResetPasswordScreen"_s, u"/reset_password_screen"_s), {pendingBinding(u"ResetPasswordBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 6
         {u"/password_changed_popup_screen"_s, placeholder(u"PasswordChangedPopupScreen"_s, u"/password_changed_popup_screen"_s), {pendingBinding(u"PasswordChangedPopupBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 7
-        {u"/home_container_screen"_s, placeholder(u"HomeContainerScreen"_s, u"/home_container_screen"_s), {pendingBinding(u"HomeContainerBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 8
+        {u"/home_container_screen"_s, [](const QVariant &arguments) -> QWidget * { return new HomeContainerScreen(arguments); }, {HomeContainerBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 8
         {u"/notification_screen"_s, placeholder(u"NotificationScreen"_s, u"/notification_screen"_s), {pendingBinding(u"NotificationBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 9
         {u"/search_screen"_s, placeholder(u"SearchScreen"_s, u"/search_screen"_s), {pendingBinding(u"SearchBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 10
         {u"/filter_screen"_s, placeholder(u"FilterScreen"_s, u"/filter_screen"_s), {pendingBinding(u"FilterBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 11
@@ -100,7 +106,7 @@ const QList<toolkit::RoutePage> &AppRoutes::pages()
         {u"/events_detail_two_screen"_s, placeholder(u"EventsDetailTwoScreen"_s, u"/events_detail_two_screen"_s), {pendingBinding(u"EventsDetailTwoBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 29
         {u"/history_detail_screen"_s, placeholder(u"HistoryDetailScreen"_s, u"/history_detail_screen"_s), {pendingBinding(u"HistoryDetailBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 30
         {u"/history_complate_detail_screen"_s, placeholder(u"HistoryComplateDetailScreen"_s, u"/history_complate_detail_screen"_s), {pendingBinding(u"HistoryComplateDetailBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 31
-        {u"/profile_screen"_s, placeholder(u"ProfileScreen"_s, u"/profile_screen"_s), {pendingBinding(u"ProfileBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 32
+        {u"/profile_screen"_s, [](const QVariant &) -> QWidget * { return new ProfileScreen(); }, {ProfileBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 32
         {u"/addPlayerScreen"_s, buildAddPlayerScreen, {}, toolkit::PageTransition::RightToLeft},  // 33
         {u"/workspace_hub_screen"_s, placeholder(u"WorkspaceHubScreen"_s, u"/workspace_hub_screen"_s), {}, toolkit::PageTransition::Fade},  // 34
         {u"/my_profile_screen"_s, placeholder(u"MyProfileScreen"_s, u"/my_profile_screen"_s), {pendingBinding(u"MyProfileBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 35

@@ -1,5 +1,5 @@
 #include "routes/app_routes.h"
-#include "routes/placeholder_page.h"
+#include "widgets/placeholder_page.h"
 #include "tests/support/test_registry.h"
 #include "toolkit/navigator.h"
 

@@ -265,9 +265,20 @@ ScriptedReply ScriptedHttpServer::replyFor(const QString &path)
                                404);
 }
 
+void ScriptedHttpServer::respondWith(const QString &path, Responder responder)
+{
+    if (responder)
+        m_responders.insert(path, std::move(responder));
+    else
+        m_responders.remove(path);
+}
+
 void ScriptedHttpServer::answer(QTcpSocket *socket, const RecordedRequest &request)
 {
-    const ScriptedReply reply = replyFor(request.path);
+    std::optional<ScriptedReply> chosen;
+    if (const auto responder = m_responders.constFind(request.path); responder != m_responders.cend())
+        chosen = (*responder)(request);
+    const ScriptedReply reply = chosen ? *chosen : replyFor(request.path);
     if (reply.delayMs <= 0) {
         respond(socket, reply);
         return;

@@ -10,6 +10,9 @@
 #include <QQueue>
 #include <QUrl>
 
+#include <functional>
+#include <optional>
+
 class QTcpServer;
 class QTcpSocket;
 
@@ -79,6 +82,11 @@ public:
     void on(const QString &path, ScriptedReply reply);
     // The next request to `path` gets this reply; queued replies go before `on`.
     void enqueue(const QString &path, ScriptedReply reply);
+    // Requests to `path` first ask the responder, which may choose a reply by the request
+    // itself (a query value, a body field); when it gives none, queued and standing replies
+    // apply as usual. An empty responder removes the path's responder.
+    using Responder = std::function<std::optional<ScriptedReply>(const RecordedRequest &)>;
+    void respondWith(const QString &path, Responder responder);
 
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requests(const QString &path) const;
@@ -103,6 +111,7 @@ private:
     QTcpServer *m_server = nullptr;
     QHash<QString, ScriptedReply> m_standing;
     QHash<QString, QQueue<ScriptedReply>> m_queued;
+    QHash<QString, Responder> m_responders;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<RecordedRequest> m_requests;
 };

@@ -1,4 +1,4 @@
-#include "routes/placeholder_page.h"
+#include "widgets/placeholder_page.h"
 
 #include "toolkit/navigator.h"
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "toolkit/route_page.h"
+
+// The binding of the sign-up route: registers the page's controller, created on its first
+// lookup and released with the route.
+class SignUpBinding
+{
+public:
+    void dependencies();
+
+    // This binding as a route table entry takes it.
+    static toolkit::RouteBinding routeBinding();
+};

@@ -1,0 +1,509 @@
+#include "presentation/sign_up_screen/widgets/sign_up_widgets.h"
+
+#include "core/theme/app_typography.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace sign_up_screen_detail {
+
+namespace {
+
+// Re-reads the style sheet of a widget whose dynamic property changed.
+void repolish(QWidget *widget)
+{
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+} // namespace
+
+void paintGlyph(QPainter &painter, const QRectF &box, Glyph glyph, const QColor &color)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal side = qMin(box.width(), box.height());
+    const QPointF corner = box.center() - QPointF(side / 2, side / 2);
+    const auto p = [&](qreal x, qreal y) { return corner + QPointF(x * side, y * side); };
+    const auto ring = [&](qreal x, qreal y, qreal radius) {
+        painter.drawEllipse(p(x, y), radius * side, radius * side);
+    };
+    // Head and shoulders of a person centred at x, `scale` of a full figure.
+    const auto person = [&](qreal x, qreal top, qreal scale) {
+        ring(x, top + 0.12 * scale, 0.11 * scale);
+        QPainterPath shoulders(p(x - 0.2 * scale, top + 0.62 * scale));
+        shoulders.cubicTo(p(x - 0.2 * scale, top + 0.32 * scale), p(x + 0.2 * scale, top + 0.32 * scale),
+                          p(x + 0.2 * scale, top + 0.62 * scale));
+        painter.drawPath(shoulders);
+    };
+    painter.setPen(QPen(color, qMax<qreal>(1.2, side * 0.08), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+
+    switch (glyph) {
+    case Glyph::Football: {
+        ring(0.5, 0.5, 0.4);
+        QPolygonF patch;
+        for (int corner = 0; corner < 5; ++corner) {
+            const qreal angle = -M_PI / 2 + corner * 2 * M_PI / 5;
+            const QPointF inner = p(0.5 + 0.15 * std::cos(angle), 0.5 + 0.15 * std::sin(angle));
+            patch << inner;
+            painter.drawLine(inner, p(0.5 + 0.4 * std::cos(angle), 0.5 + 0.4 * std::sin(angle)));
+        }
+        painter.drawPolygon(patch);
+        break;
+    }
+    case Glyph::Whistle: {
+        ring(0.36, 0.6, 0.22);
+        QPainterPath mouth(p(0.5, 0.43));
+        mouth.lineTo(p(0.9, 0.38));
+        mouth.lineTo(p(0.9, 0.52));
+        mouth.lineTo(p(0.58, 0.56));
+        painter.drawPath(mouth);
+        painter.drawLine(p(0.2, 0.22), p(0.3, 0.38));
+        break;
+    }
+    case Glyph::Family:
+        person(0.3, 0.12, 0.9);
+        person(0.7, 0.12, 0.9);
+        person(0.5, 0.46, 0.6);
+        break;
+    case Glyph::VerifiedUser: {
+        QPainterPath shield(p(0.5, 0.08));
+        shield.lineTo(p(0.86, 0.22));
+        shield.lineTo(p(0.86, 0.48));
+        shield.cubicTo(p(0.86, 0.72), p(0.68, 0.86), p(0.5, 0.94));
+        shield.cubicTo(p(0.32, 0.86), p(0.14, 0.72), p(0.14, 0.48));
+        shield.lineTo(p(0.14, 0.22));
+        shield.closeSubpath();
+        painter.drawPath(shield);
+        QPainterPath tick(p(0.34, 0.5));
+        tick.lineTo(p(0.46, 0.62));
+        tick.lineTo(p(0.67, 0.4));
+        painter.drawPath(tick);
+        break;
+    }
+    case Glyph::Organisation:
+        painter.drawRect(QRectF(p(0.16, 0.14), p(0.6, 0.88)));
+        painter.drawRect(QRectF(p(0.6, 0.42), p(0.86, 0.88)));
+        for (const qreal y : {0.3, 0.5, 0.68}) {
+            painter.drawPoint(p(0.3, y));
+            painter.drawPoint(p(0.46, y));
+        }
+        painter.drawPoint(p(0.73, 0.6));
+        painter.drawPoint(p(0.73, 0.75));
+        break;
+    case Glyph::ChevronRight:
+        painter.drawPolyline(QPolygonF{p(0.38, 0.22), p(0.66, 0.5), p(0.38, 0.78)});
+        break;
+    case Glyph::Groups:
+        person(0.5, 0.14, 0.9);
+        person(0.18, 0.3, 0.62);
+        person(0.82, 0.3, 0.62);
+        break;
+    case Glyph::Calendar:
+        painter.drawRoundedRect(QRectF(p(0.12, 0.2), p(0.88, 0.88)), 0.08 * side, 0.08 * side);
+        painter.drawLine(p(0.12, 0.4), p(0.88, 0.4));
+        painter.drawLine(p(0.32, 0.1), p(0.32, 0.28));
+        painter.drawLine(p(0.68, 0.1), p(0.68, 0.28));
+        painter.drawPoint(p(0.34, 0.6));
+        painter.drawPoint(p(0.5, 0.6));
+        painter.drawPoint(p(0.66, 0.6));
+        painter.drawPoint(p(0.34, 0.74));
+        break;
+    case Glyph::Statistics:
+        painter.drawLine(p(0.1, 0.88), p(0.9, 0.88));
+        painter.drawLine(p(0.25, 0.88), p(0.25, 0.6));
+        painter.drawLine(p(0.5, 0.88), p(0.5, 0.3));
+        painter.drawLine(p(0.75, 0.88), p(0.75, 0.46));
+        painter.drawPolyline(QPolygonF{p(0.15, 0.42), p(0.42, 0.2), p(0.6, 0.3), p(0.88, 0.12)});
+        break;
+    case Glyph::Eye:
+    case Glyph::EyeOff: {
+        QPainterPath lid(p(0.05, 0.5));
+        lid.quadTo(p(0.5, 0.08), p(0.95, 0.5));
+        lid.quadTo(p(0.5, 0.92), p(0.05, 0.5));
+        painter.drawPath(lid);
+        ring(0.5, 0.5, 0.14);
+        if (glyph == Glyph::EyeOff)
+            painter.drawLine(p(0.12, 0.12), p(0.88, 0.88));
+        break;
+    }
+    case Glyph::Close:
+        painter.drawLine(p(0.24, 0.24), p(0.76, 0.76));
+        painter.drawLine(p(0.76, 0.24), p(0.24, 0.76));
+        break;
+    case Glyph::ArrowDown:
+        painter.drawPolyline(QPolygonF{p(0.24, 0.38), p(0.5, 0.64), p(0.76, 0.38)});
+        break;
+    }
+    painter.restore();
+}
+
+QIcon glyphIcon(Glyph glyph, const QColor &color)
+{
+    QPixmap pixmap(48, 48);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintGlyph(painter, QRectF(2, 2, 20, 20), glyph, color);
+    return QIcon(pixmap);
+}
+
+GlyphBadge::GlyphBadge(Glyph glyph, int side, QWidget *parent)
+    : GlyphBadge(glyph, side, Look(), parent)
+{
+}
+
+GlyphBadge::GlyphBadge(Glyph glyph, int side, const Look &look, QWidget *parent)
+    : QWidget(parent)
+    , m_glyph(glyph)
+    , m_look(look)
+{
+    setFixedSize(side, side);
+}
+
+void GlyphBadge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = 0.25 * width();
+    painter.setPen(m_look.border.isValid() ? QPen(m_look.border, 1) : QPen(Qt::NoPen));
+    painter.setBrush(m_look.fill);
+    painter.drawRoundedRect(box, radius, radius);
+    const qreal glyphSide = m_look.glyphShare * width();
+    paintGlyph(painter, QRectF(box.center() - QPointF(glyphSide / 2, glyphSide / 2), QSizeF(glyphSide, glyphSide)),
+               m_glyph, m_look.glyph);
+}
+
+QLabel *styledLabel(const QString &text, const TextStyle &style, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    style.applyTo(label);
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget *brand(bool compact)
+{
+    auto *row = new QWidget();
+    row->setObjectName(QStringLiteral("signUpBrand"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(new GlyphBadge(Glyph::Football, compact ? 34 : 40));
+    TextStyle wordMark = AppTypography::screenTitle(QColor(AppTypography::ink), compact ? 0.92 : 1);
+    wordMark.height = 1;
+    wordMark.letterSpacing = 0.15;
+    auto *name = styledLabel(QStringLiteral("VELMORANDA"), wordMark);
+    name->setWordWrap(false);
+    layout->addWidget(name);
+    layout->addStretch(1);
+    return row;
+}
+
+QFrame *divider(Qt::Orientation orientation)
+{
+    auto *line = new QFrame();
+    line->setObjectName(QStringLiteral("signUpDivider"));
+    if (orientation == Qt::Horizontal)
+        line->setFixedHeight(1);
+    else
+        line->setFixedWidth(1);
+    return line;
+}
+
+QSize CappedWidth::sizeHint() const
+{
+    return QSize(maximumWidth(), QFrame::sizeHint().height());
+}
+
+ClickableFrame::ClickableFrame(std::function<void()> onClick, QWidget *parent)
+    : QFrame(parent)
+    , m_onClick(std::move(onClick))
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ClickableFrame::mousePressEvent(QMouseEvent *event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void ClickableFrame::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick)
+        m_onClick();
+}
+
+void ClickableFrame::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+        && m_onClick) {
+        m_onClick();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+FormButton::FormButton(const QString &text, int height, QWidget *parent)
+    : QPushButton(text, parent)
+{
+    setFixedHeight(height);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFont(AppTypography::actionStrong().font(font()));
+    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: #FFFFFF; border: none; border-radius: 12px; }"
+                                 "QPushButton:hover { background: %2; }"
+                                 "QPushButton:pressed { background: %3; }")
+                      .arg(accent.name(), accent.lighter(112).name(), accent.darker(115).name()));
+}
+
+SignUpTextField::SignUpTextField(const QString &objectName, toolkit::Observable<QString> *text,
+                                 const Options &options, QWidget *parent)
+    : QWidget(parent)
+    , m_text(text)
+    , m_hidden(options.hidden)
+    , m_validator(options.validator)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    QWidget *editor = nullptr;
+    // A field that shows dots always has one line.
+    if (options.maxLines > 1 && !m_hidden) {
+        m_plainTextEdit = new QPlainTextEdit(this);
+        m_plainTextEdit->setPlaceholderText(options.hint);
+        m_plainTextEdit->setTabChangesFocus(true);
+        AppTypography::formText().applyTo(m_plainTextEdit);
+        const QFontMetricsF metrics(m_plainTextEdit->font());
+        const qreal margins = 2 * m_plainTextEdit->document()->documentMargin() + 20;
+        m_plainTextEdit->setFixedHeight(qCeil(metrics.lineSpacing() * options.maxLines + margins));
+        connect(m_plainTextEdit, &QPlainTextEdit::textChanged, this, [this] {
+            if (m_text)
+                m_text->set(m_plainTextEdit->toPlainText());
+        });
+        editor = m_plainTextEdit;
+    } else {
+        m_lineEdit = new QLineEdit(this);
+        m_lineEdit->setPlaceholderText(options.hint);
+        m_lineEdit->setMinimumHeight(46);
+        AppTypography::formText().applyTo(m_lineEdit);
+        if (options.email)
+            m_lineEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+        connect(m_lineEdit, &QLineEdit::textChanged, this, [this](const QString &value) {
+            if (m_text)
+                m_text->set(value);
+        });
+        editor = m_lineEdit;
+    }
+    editor->setObjectName(objectName);
+    QPalette palette = editor->palette();
+    palette.setColor(QPalette::PlaceholderText, AppTypography::formHint().color.value_or(QColor(AppTypography::muted)));
+    editor->setPalette(palette);
+    layout->addWidget(editor);
+
+    if (m_lineEdit && m_hidden) {
+        m_eye = m_lineEdit->addAction(QIcon(), QLineEdit::TrailingPosition);
+        m_eye->setObjectName(objectName + QStringLiteral("Toggle"));
+        connect(m_eye, &QAction::triggered, this, [this] {
+            if (m_hidden)
+                m_hidden->set(!m_hidden->value());
+        });
+        connect(m_hidden, &toolkit::ObservableNotifier::changed, this, [this] { refreshHidden(); });
+        refreshHidden();
+    }
+
+    m_error = styledLabel(QString(), AppTypography::caption(errorRed), this);
+    m_error->setObjectName(objectName + QStringLiteral("Error"));
+    m_error->hide();
+    layout->addWidget(m_error);
+
+    if (m_text) {
+        showText(m_text->value());
+        // The controller empties its texts when a form is reset; the field follows.
+        connect(m_text, &toolkit::ObservableNotifier::changed, this, [this] { showText(m_text->value()); });
+    }
+}
+
+QWidget *SignUpTextField::editor() const
+{
+    if (m_lineEdit)
+        return m_lineEdit;
+    return m_plainTextEdit;
+}
+
+QString SignUpTextField::text() const
+{
+    return m_lineEdit ? m_lineEdit->text() : m_plainTextEdit->toPlainText();
+}
+
+void SignUpTextField::showText(const QString &value)
+{
+    if (text() == value)
+        return;
+    if (m_lineEdit)
+        m_lineEdit->setText(value);
+    else
+        m_plainTextEdit->setPlainText(value);
+}
+
+void SignUpTextField::refreshHidden()
+{
+    const bool hidden = !m_hidden || m_hidden->value();
+    m_lineEdit->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
+    // An open eye offers to show the hidden text; a crossed-out one to hide it again.
+    m_eye->setIcon(glyphIcon(hidden ? Glyph::Eye : Glyph::EyeOff, QColor(AppTypography::muted)));
+    m_eye->setToolTip(hidden ? QStringLiteral("Показать пароль") : QStringLiteral("Скрыть пароль"));
+    m_eye->setText(m_eye->toolTip());
+}
+
+QString SignUpTextField::errorText() const
+{
+    return m_error->isHidden() ? QString() : m_error->text();
+}
+
+void SignUpTextField::setError(const QString &message)
+{
+    m_error->setText(message);
+    m_error->setVisible(!message.isEmpty());
+    QWidget *field = editor();
+    field->setProperty("error", !message.isEmpty());
+    repolish(field);
+}
+
+bool SignUpTextField::validate()
+{
+    const QString message = m_validator ? m_validator(text()) : QString();
+    setError(message);
+    return message.isEmpty();
+}
+
+ConsentRow::ConsentRow(const QString &objectName, toolkit::Observable<bool> *accepted,
+                       std::function<void(const QString &)> onLink, QWidget *parent)
+    : QWidget(parent)
+    , m_accepted(accepted)
+    , m_onLink(std::move(onLink))
+    , m_box(new QCheckBox(this))
+    , m_text(new QLabel(this))
+{
+    setObjectName(objectName);
+    setCursor(Qt::PointingHandCursor);
+    m_box->setObjectName(objectName + QStringLiteral("Check"));
+    m_box->setFixedSize(22, 22);
+    m_text->setObjectName(objectName + QStringLiteral("Text"));
+
+    const QString grey = QColor(AppTypography::muted).name();
+    const QString link = QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:none\">%3</a>");
+    m_text->setText(QStringLiteral("<p style=\"line-height:142%; color:%1\">Я согласен с ").arg(grey)
+                    + link.arg(QStringLiteral("terms"), accent.name(), QStringLiteral("Условиями использования"))
+                    + QStringLiteral(" и ")
+                    + link.arg(QStringLiteral("privacy"), accent.name(), QStringLiteral("Политикой конфиденциальности"))
+                    + QStringLiteral(".</p>"));
+    m_text->setTextFormat(Qt::RichText);
+    m_text->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    m_text->setWordWrap(true);
+    AppTypography::captionMedium().applyTo(m_text);
+    m_text->installEventFilter(this);
+    connect(m_text, &QLabel::linkHovered, this, [this](const QString &href) { m_hoveredLink = href; });
+    connect(m_text, &QLabel::linkActivated, this, [this](const QString &href) {
+        if (m_onLink)
+            m_onLink(href);
+    });
+    connect(m_box, &QCheckBox::clicked, this, [this](bool checked) {
+        if (m_accepted)
+            m_accepted->set(checked);
+        else
+            refresh();
+    });
+    connect(m_accepted, &toolkit::ObservableNotifier::changed, this, [this] { refresh(); });
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->setSpacing(10);
+    layout->addWidget(m_box, 0, Qt::AlignTop);
+    layout->addWidget(m_text, 1);
+    refresh();
+}
+
+void ConsentRow::refresh()
+{
+    m_box->setChecked(m_accepted && m_accepted->value());
+}
+
+void ConsentRow::toggle()
+{
+    if (m_accepted)
+        m_accepted->set(!m_accepted->value());
+}
+
+bool ConsentRow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_text && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && m_hoveredLink.isEmpty()) {
+            toggle();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ConsentRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+        && childAt(event->position().toPoint()) != m_text) {
+        toggle();
+    }
+}
+
+QString pageStyleSheet()
+{
+    return QStringLiteral(
+               "#signUpPage { background: %1; }"
+               "#signUpScroll, #signUpFormScroll, #clubFormScroll { border: none; background: transparent; }"
+               "#signUpFormScroll > QWidget, #clubFormScroll > QWidget, #signUpFormScroll > QWidget > QWidget,"
+               " #clubFormScroll > QWidget > QWidget { background: transparent; }"
+               "#signUpCard, #clubDialogCard { background: #FFFFFF; border: 1px solid %2; border-radius: 18px; }"
+               "#signUpIntroPane { background: #FFFFFF; border: none; border-top-left-radius: 18px;"
+               " border-bottom-left-radius: 18px; }"
+               "#clubInfoPane { background: %1; border: none; border-top-left-radius: 18px;"
+               " border-bottom-left-radius: 18px; }"
+               "#signUpDivider { background: %2; border: none; }"
+               "QLineEdit, QPlainTextEdit { background: %3; border: 1px solid %4; border-radius: 12px;"
+               " padding: 0 12px; }"
+               "QPlainTextEdit { padding: 8px 8px; }"
+               "QLineEdit:focus, QPlainTextEdit:focus { border-color: %5; }"
+               "QLineEdit[error=\"true\"], QPlainTextEdit[error=\"true\"] { border-color: %6; }"
+               "QComboBox#signUpRoleDropdown { background: %3; border: 1px solid %4; border-radius: 12px;"
+               " padding: 0 12px; min-height: 44px; }"
+               "QComboBox#signUpRoleDropdown:focus { border-color: %5; }"
+               "QComboBox#signUpRoleDropdown::drop-down { border: none; width: 32px; }"
+               "#signUpParentHint { background: %7; border: 1px solid %4; border-radius: 12px; }"
+               "#signUpClubBanner { background: #F8FAF9; border: 1px solid %2; border-radius: 14px; }"
+               "#signUpClubBanner:hover, #signUpClubBanner:focus { border-color: %4; }"
+               "QPushButton#signUpLoginLink { border: none; background: transparent; padding: 0 2px; color: %5; }"
+               "QToolButton#clubDialogClose { border: none; background: transparent; border-radius: 8px; }"
+               "QToolButton#clubDialogClose:hover { background: %1; }")
+        .arg(pageGrey.name(), hairline.name(), fieldFill.name(), lightAccent.name(), accent.name(), errorRed.name(),
+             paleAccent.name());
+}
+
+} // namespace sign_up_screen_detail
