@@ -274,9 +274,18 @@ void SimulatedGpsTracker::reply(quint8 command, QList<QByteArray> packets)
     if (m_silent.contains(command) || m_silent.contains(0xFF))
         return;
     const auto first = latency() + m_replyDelay + m_commandDelays.value(command, std::chrono::milliseconds(0));
+    QHash<quint8, int> lost; // kind -> number of the packet of that kind that never arrives
+    for (const QByteArray &packet : std::as_const(packets)) {
+        const quint8 kind = packet.isEmpty() ? 0 : quint8(packet.at(0));
+        if (!lost.contains(kind) && !m_losses.value(kind).isEmpty())
+            lost.insert(kind, m_losses[kind].takeFirst());
+    }
+    QHash<quint8, int> numbers;
     for (qsizetype i = 0; i < packets.size(); ++i) {
         QByteArray packet = packets.at(i);
         const quint8 kind = packet.isEmpty() ? 0 : quint8(packet.at(0));
+        if (++numbers[kind] == lost.value(kind, 0))
+            continue;
         if (const auto it = m_truncations.find(kind); it != m_truncations.end()) {
             packet.truncate(it.value());
             m_truncations.erase(it);

@@ -85,6 +85,10 @@ public:
     // Stops streaming a file after this many packets (0: never).
     void stallFileAfterPackets(int packets) { m_stallAfterPackets = packets; }
     void setPacketInterval(std::chrono::milliseconds interval) { m_packetInterval = interval; }
+    // The next reply that carries packets of this kind loses its n-th packet of that kind (n
+    // from 1): that notification never reaches the client, the link stays up and the later
+    // packets keep their times. Each call arms one loss; several arm successive replies.
+    void loseReplyPacket(quint8 replyKind, int packetNumber) { m_losses[replyKind].append(packetNumber); }
 
     // Sends a packet of our own choosing (after the latency).
     void sendRaw(const QByteArray &packet, const QString &sourceId = {});
@@ -132,6 +136,7 @@ private:
     QHash<quint8, QString> m_foreignSources;
     bool m_omitEndOfFile = false;
     int m_stallAfterPackets = 0;
+    QHash<quint8, QList<int>> m_losses;
     QList<QByteArray> m_commands;
 };
 

@@ -34,6 +34,9 @@ constexpr qint64 runtimeCacheMaxAgeMs = 120'000;
 
 const QString missingChannelMessage = QStringLiteral(
     "BLE-модуль платформы не зарегистрирован в запущенном приложении. Нужен полный перезапуск приложения.");
+// A command held back because an automatically found profile has not answered yet.
+const QString unconfirmedProfileMessage = QStringLiteral(
+    "Устройство ещё не подтвердило протокол GPS-датчика: команда не отправлена. Дождитесь ответа на запрос батареи.");
 
 // Class-wide state of the tracker links and scans: one copy for the whole application.
 struct SharedState
@@ -81,11 +84,6 @@ bool isNotConnectedError(const platform::BleError &error)
     const QString text = error.message.toLower();
     return error.code == platform::BleErrorCode::notConnected || text.contains(QLatin1String("not connected"))
         || text.contains(QLatin1String("device is not connected"));
-}
-
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 QList<ActionTrackerDevice> sortedByRssi(QList<ActionTrackerDevice> devices)
@@ -213,11 +211,6 @@ std::shared_ptr<platform::BleDevice> ActionTrackerBleService::makeHandle(const Q
     return central ? central->device(id) : nullptr;
 }
 
-bool ActionTrackerBleService::isDeviceConnected(const std::shared_ptr<platform::BleDevice> &handle)
-{
-    return handle && handle->connectionState() == BleConnectionState::connected;
-}
-
 QCoro::Task<Status> ActionTrackerBleService::connect(ActionTrackerDevice target, bool inspectOfflineRecords,
                                                      bool requestHighConnectionPriority)
 {
@@ -255,7 +248,7 @@ QCoro::Task<Status> ActionTrackerBleService::connect(ActionTrackerDevice target,
     }
 
     if (m_device && m_device->id() == id) {
-        if (isDeviceConnected(m_device) && m_writeCharacteristic) {
+        if (trackerble::isDeviceConnected(m_device) && m_writeCharacteristic) {
             m_connectedInfo = target;
             m_lastKnownInfo = target;
             log(QStringLiteral("GPS-датчик уже подключён: ") + target.name);
@@ -346,13 +339,13 @@ QCoro::Task<Status> ActionTrackerBleService::connectAndDiscoverSteps(std::shared
     if (!handle)
         co_return Status::failure(missingChannelMessage);
 
-    if (!isDeviceConnected(handle)) {
+    if (!trackerble::isDeviceConnected(handle)) {
         m_device = handle;
         const auto linked = co_await trackerble::withTimeout(handle->connect(connectTimeout, false), connectTimeout,
                                                              QStringLiteral("подключение к ") + target.name);
         if (!guard)
             co_return closed;
-        if (!linked.ok() && !isDeviceConnected(handle)) {
+        if (!linked.ok() && !trackerble::isDeviceConnected(handle)) {
             m_device.reset();
             co_return Status::failure(linked.error().message);
         }
@@ -384,7 +377,7 @@ QCoro::Task<Status> ActionTrackerBleService::connectAndDiscoverSteps(std::shared
             QStringList characteristics;
             for (const auto &characteristic : service.characteristics)
                 characteristics.append(QStringLiteral("  ") + upperUuid(characteristic.uuid) + QLatin1Char('(')
-                                       + charProps(characteristic) + QLatin1Char(')'));
+                                       + trackerble::charProps(characteristic) + QLatin1Char(')'));
             described.append(upperUuid(service.uuid) + QStringLiteral(" [") + characteristics.join(QLatin1Char(' '))
                              + QLatin1Char(']'));
         }
@@ -466,22 +459,6 @@ ActionTrackerBleService::CommandPair ActionTrackerBleService::findCommandPair(co
     return {};
 }
 
-QString ActionTrackerBleService::charProps(const platform::BleCharacteristic &characteristic)
-{
-    QStringList words;
-    if (characteristic.properties.read)
-        words.append(QStringLiteral("read"));
-    if (characteristic.properties.write)
-        words.append(QStringLiteral("write"));
-    if (characteristic.properties.writeWithoutResponse)
-        words.append(QStringLiteral("writeNoRsp"));
-    if (characteristic.properties.notify)
-        words.append(QStringLiteral("notify"));
-    if (characteristic.properties.indicate)
-        words.append(QStringLiteral("indicate"));
-    return words.isEmpty() ? QStringLiteral("none") : words.join(QLatin1Char(','));
-}
-
 void ActionTrackerBleService::handlePacket(const ActionTrackerDevice &target, const platform::BleValue &value)
 {
     if (m_disposed)
@@ -499,6 +476,9 @@ void ActionTrackerBleService::handlePacket(const ActionTrackerDevice &target, co
     if (!guard)
         return;
     log(QStringLiteral("RX ") + result.rawHex());
+    if (result.kind == ActionZorevizIrutocolParser::kindRecordList
+        || result.kind == ActionZorevizIrutocolParser::kindRecordListAlt)
+        gatherRecordList(result.records);
 
     if (!m_commandPairOfficial && result.kind == ActionZorevizIrutocolParser::kindBattery && result.battery
         && m_device && !m_verifiedAutoProfileIds.contains(m_device->id())) {
@@ -514,11 +494,51 @@ void ActionTrackerBleService::handlePacket(const ActionTrackerDevice &target, co
     }
 }
 
+void ActionTrackerBleService::gatherRecordList(const QList<ActionTrackerRecord> &records)
+{
+    if (!m_recordListGather) {
+        m_recordListGather.emplace();
+        m_recordListPackets = 0;
+    }
+    m_recordListGather->append(records);
+    ++m_recordListPackets;
+    if (!m_recordListQuiet) {
+        m_recordListQuiet = toolkit::Clock::instance().createTimer(this);
+        m_recordListQuiet->setSingleShot(true);
+        QObject::connect(m_recordListQuiet, &toolkit::ClockTimer::timeout, this,
+                         &ActionTrackerBleService::finishRecordList);
+    }
+    m_recordListQuiet->start(recordListQuietWindow);
+}
+
+void ActionTrackerBleService::finishRecordList()
+{
+    if (!m_recordListGather || m_disposed)
+        return;
+    const QList<ActionTrackerRecord> records = *std::exchange(m_recordListGather, std::nullopt);
+    log(QStringLiteral("GPS record list complete · records=") + QString::number(records.size())
+        + QStringLiteral(" · packets=") + QString::number(m_recordListPackets));
+    Q_EMIT recordListReceived(records);
+}
+
+void ActionTrackerBleService::dropRecordList(const QString &reason)
+{
+    if (!m_recordListGather)
+        return;
+    if (m_recordListQuiet)
+        m_recordListQuiet->stop();
+    log(QStringLiteral("GPS record list dropped: ") + reason + QStringLiteral(" · получено ")
+        + QString::number(m_recordListGather->size()) + QStringLiteral(" записей в ")
+        + QString::number(m_recordListPackets) + QStringLiteral(" пакетах"));
+    m_recordListGather.reset();
+}
+
 void ActionTrackerBleService::handleConnectionState(int generation, const ActionTrackerDevice &target,
                                                     BleConnectionState state)
 {
     if (m_disposed || generation != m_connectionGeneration || state != BleConnectionState::disconnected)
         return;
+    dropRecordList(QStringLiteral("канал закрылся до конца ответа"));
     m_writeCharacteristic.reset();
     m_device.reset();
     m_connectedInfo = target;
@@ -580,9 +600,7 @@ QCoro::Task<Status> ActionTrackerBleService::writeNow(QByteArray bytes)
     if (!commandsAllowed(bytes)) {
         log(QStringLiteral("TX заблокирован: BLE-профиль найден автоматически и ещё не ответил на запрос батареи / ")
             + hex);
-        co_return Status::failure(QStringLiteral(
-            "Устройство ещё не подтвердило протокол GPS-датчика: команда не отправлена. Дождитесь ответа на запрос "
-            "батареи."));
+        co_return Status::failure(unconfirmedProfileMessage);
     }
 
     log(QStringLiteral("TX ") + hex);
@@ -604,9 +622,7 @@ QCoro::Task<Status> ActionTrackerBleService::writeNow(QByteArray bytes)
     if (!reconnected || !m_writeCharacteristic || !m_device)
         co_return Status::failure(QStringLiteral("GPS-датчик отключился. Не удалось переподключиться автоматически."));
     if (!commandsAllowed(bytes))
-        co_return Status::failure(QStringLiteral(
-            "Устройство ещё не подтвердило протокол GPS-датчика: команда не отправлена. Дождитесь ответа на запрос "
-            "батареи."));
+        co_return Status::failure(unconfirmedProfileMessage);
     log(QStringLiteral("TX retry ") + hex);
     const auto retried = co_await writeBytes(bytes);
     if (!guard)
@@ -626,6 +642,7 @@ QCoro::Task<> ActionTrackerBleService::disconnect(bool forgetTarget, QString log
     m_connectionStateSubscription.cancel();
     m_writeCharacteristic.reset();
     m_selectedRecord.reset();
+    dropRecordList(QStringLiteral("канал закрыт до конца ответа"));
     if (m_connectedInfo)
         m_lastKnownInfo = m_connectedInfo;
     if (device) {
@@ -746,16 +763,17 @@ QCoro::Task<bool> ActionTrackerBleService::ensureReadyForWrite(bool allowScanFal
         co_return false;
     }
     m_device = handle;
-    if (isDeviceConnected(handle) && m_writeCharacteristic)
+    if (trackerble::isDeviceConnected(handle) && m_writeCharacteristic)
         co_return true;
 
     log(QStringLiteral("BLE reconnect direct: ") + target.name + QStringLiteral(" / ") + target.id
-        + QStringLiteral(" · device=") + handle->id() + QStringLiteral(" · write=") + boolText(bool(m_writeCharacteristic)));
+        + QStringLiteral(" · device=") + handle->id() + QStringLiteral(" · write=")
+        + trackerble::boolText(bool(m_writeCharacteristic)));
     const Status direct = co_await connectAndDiscover(handle, target, m_requestHighConnectionPriority, directConnectTimeout);
     if (!guard)
         co_return false;
     if (direct.ok()) {
-        if (isDeviceConnected(handle) && m_writeCharacteristic) {
+        if (trackerble::isDeviceConnected(handle) && m_writeCharacteristic) {
             log(QStringLiteral("BLE reconnect OK"));
             co_return true;
         }
@@ -804,7 +822,7 @@ QCoro::Task<bool> ActionTrackerBleService::ensureReadyForWrite(bool allowScanFal
     if (!guard)
         co_return false;
     if (rescued.ok()) {
-        const bool ok = isDeviceConnected(rescueHandle) && m_writeCharacteristic;
+        const bool ok = trackerble::isDeviceConnected(rescueHandle) && m_writeCharacteristic;
         if (ok)
             log(QStringLiteral("BLE reconnect OK: ") + rescue->name + QStringLiteral(" / ") + rescue->id
                 + QStringLiteral(" · можно выгружать офлайн-записи"));
@@ -919,7 +937,7 @@ QCoro::Task<std::optional<ActionTrackerDevice>> ActionTrackerBleService::scanFor
                     if (name.isEmpty() && id.isEmpty())
                         continue;
                     if (name.isEmpty())
-                        name = QStringLiteral("BLE ") + (id.size() > 8 ? id.left(8) : id);
+                        name = QStringLiteral("BLE ") + shortId(id);
                     if (!found.contains(id))
                         order.append(id);
                     found.insert(id, ActionTrackerDevice{id, name, result.rssi});
@@ -1319,7 +1337,7 @@ QCoro::Task<Result<int>> ActionTrackerBleService::runScanStage(QString stage, st
     log(QStringLiteral("GPS SCAN ") + upperStage + QStringLiteral(" START: timeout=")
         + QString::number(scanTimeout.count() / 1000) + QStringLiteral("s · filter=")
         + (showWeakCandidates ? QStringLiteral("candidate probe") : QStringLiteral("official-like"))
-        + QStringLiteral(" · universalMode=") + boolText(universalMode));
+        + QStringLiteral(" · universalMode=") + trackerble::boolText(universalMode));
     const qsizetype before = m_devices.size();
 
     auto step = [guard, stage, upperStage, scanTimeout, knownIds, knownNames]() -> QCoro::Task<Status> {
@@ -1440,30 +1458,12 @@ QCoro::Task<> ActionTrackerBleService::addSystemOrPairedDevices(QSet<QString> kn
     const auto central = centralFacility();
     if (!central)
         co_return;
-    QStringList ids;
-    const auto appendIds = [&ids](const QStringList &list) {
-        for (const QString &raw : list) {
-            const QString id = raw.trimmed();
-            if (!id.isEmpty() && !ids.contains(id))
-                ids.append(id);
-        }
-    };
-    const auto connected = co_await trackerble::withTimeout(central->connectedDeviceIds(), systemListTimeout,
-                                                            QStringLiteral("список подключённых устройств"));
-    if (!guard)
+    const std::function<void(const QString &)> logLine = [this](const QString &line) { log(line); };
+    const std::optional<QStringList> listed =
+        co_await trackerble::systemDeviceIds(guard, central, systemListTimeout, prefix, logLine);
+    if (!guard || !listed)
         co_return;
-    if (connected.ok())
-        appendIds(connected.value());
-    else
-        log(prefix + QStringLiteral("подключённые к приложению устройства недоступны: ") + connected.error().message);
-    const auto known = co_await trackerble::withTimeout(central->systemDeviceIds(), systemListTimeout,
-                                                        QStringLiteral("список системных устройств"));
-    if (!guard)
-        co_return;
-    if (known.ok())
-        appendIds(known.value());
-    else if (known.error().code != platform::BleErrorCode::timeout)
-        log(prefix + QStringLiteral("системные/paired устройства недоступны/пусто: ") + known.error().message);
+    const QStringList &ids = *listed;
 
     if (ids.isEmpty()) {
         log(prefix + QStringLiteral("BLE-слой не вернул ни одного системного или сопряжённого устройства: "

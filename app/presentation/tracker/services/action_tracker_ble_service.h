@@ -77,6 +77,7 @@ public:
     QCoro::Task<> disconnect(bool forgetTarget, QString logMessage = QStringLiteral("Отключение..."));
 
     QCoro::Task<Status> requestBatteryAndGpsState();
+    // Writes 0x30; the whole list arrives through recordListReceived.
     QCoro::Task<Status> requestRecordList();
     QCoro::Task<Status> requestCurrentGpsCandidate();
     // Selects the record (its packets are decoded against it) and asks for its GPS file.
@@ -155,6 +156,9 @@ public:
     // A 4-second scan that answers the target itself or nothing.
     QCoro::Task<std::optional<ActionTrackerDevice>> scanForReconnect(ActionTrackerDevice target);
 
+    // Silence after the last record-list packet that ends the reply.
+    static constexpr std::chrono::milliseconds recordListQuietWindow{500};
+
     // Forgets the class-wide state (guard count, caches, scan snapshot, managed scan); for a
     // fresh BLE facility, as in tests.
     static void resetSharedState();
@@ -164,6 +168,12 @@ Q_SIGNALS:
     void devicesChanged(const QList<ActionTrackerDevice> &devices);
     // Every decoded notification of the linked tracker.
     void dataReceived(const ActionTrackerParseResult &result);
+    // The whole record list of one reply: the records of all its packets, in order. With a
+    // small MTU a tracker splits the list over several notifications, and the reply carries no
+    // count and no end mark: it is complete once no further list packet has come for
+    // recordListQuietWindow. A reply cut off by the loss of the link is dropped, never given
+    // in part.
+    void recordListReceived(const QList<ActionTrackerRecord> &records);
     // "[" + local ISO time + "] " + text.
     void logAdded(const QString &line);
 
@@ -190,11 +200,12 @@ private:
                                                 ActionTrackerDevice target, std::chrono::milliseconds connectTimeout,
                                                 bool requestHighConnectionPriority);
     CommandPair findCommandPair(const QList<platform::BleService> &services);
-    static QString charProps(const platform::BleCharacteristic &characteristic);
-    static bool isDeviceConnected(const std::shared_ptr<platform::BleDevice> &handle);
     std::shared_ptr<platform::BleDevice> makeHandle(const QString &id) const;
 
     void handlePacket(const ActionTrackerDevice &target, const platform::BleValue &value);
+    void gatherRecordList(const QList<ActionTrackerRecord> &records);
+    void finishRecordList();
+    void dropRecordList(const QString &reason);
     void handleConnectionState(int generation, const ActionTrackerDevice &target, platform::BleConnectionState state);
 
     QCoro::Task<Status> writeNow(QByteArray bytes);
@@ -227,6 +238,10 @@ private:
     platform::BleSubscription m_notifySubscription;
     platform::BleSubscription m_connectionStateSubscription;
     std::optional<ActionTrackerRecord> m_selectedRecord;
+    // The record-list reply being gathered, packet by packet.
+    std::optional<QList<ActionTrackerRecord>> m_recordListGather;
+    int m_recordListPackets = 0;
+    toolkit::ClockTimer *m_recordListQuiet = nullptr;
     bool m_connecting = false;
     bool m_requestHighConnectionPriority = true;
     bool m_livePollingActive = false;

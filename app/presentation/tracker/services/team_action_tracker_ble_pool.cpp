@@ -12,6 +12,10 @@ namespace {
 
 constexpr auto gpsReplyWindow = 350ms;
 constexpr auto recordListReplyLimit = 12s;
+constexpr std::chrono::milliseconds recordListReadyCheck = 1s;
+// A lost notification leaves no trace in a record-list reply (it has no count and no end
+// mark), so a list counts only when two reads name the same files.
+constexpr int recordListMaxReads = 3;
 constexpr auto downloadSlice = 5s;
 constexpr qint64 downloadSilenceLimitMs = 35'000;
 constexpr qint64 downloadTotalLimitMs = 900'000;
@@ -52,6 +56,16 @@ QString notReady(const QString &id)
     return QStringLiteral("TX/RX GPS ") + id + QStringLiteral(" не готов");
 }
 
+QList<int> fileIdsOf(const QList<ActionTrackerRecord> &records)
+{
+    QList<int> ids;
+    ids.reserve(records.size());
+    for (const ActionTrackerRecord &record : records)
+        ids.append(record.fileId);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 } // namespace
 
 struct TeamActionTrackerBlePool::Connection
@@ -60,6 +74,7 @@ struct TeamActionTrackerBlePool::Connection
     QPointer<ActionTrackerBleService> service;
     QMetaObject::Connection dataSubscription;
     QMetaObject::Connection logSubscription;
+    QMetaObject::Connection recordListSubscription;
     QDateTime lastCommandAt;
     QDateTime lastReconnectAttemptAt;
     QList<ActionTrackerRecord> lastRecords;
@@ -252,14 +267,27 @@ void TeamActionTrackerBlePool::subscribe(const std::shared_ptr<Connection> &conn
                                                        if (const auto c = weak.lock())
                                                            forwardLog(c, id, name, line);
                                                    });
+    // Whole record lists, gathered by the link from all the packets of one reply.
+    connection->recordListSubscription = QObject::connect(
+        connection->service, &ActionTrackerBleService::recordListReceived, this,
+        [weak](const QList<ActionTrackerRecord> &records) {
+            const auto c = weak.lock();
+            if (!c)
+                return;
+            c->lastRecords = records;
+            if (c->recordListCompleter)
+                c->recordListCompleter->complete(records);
+        });
 }
 
 void TeamActionTrackerBlePool::unsubscribe(Connection &connection)
 {
     QObject::disconnect(connection.dataSubscription);
     QObject::disconnect(connection.logSubscription);
+    QObject::disconnect(connection.recordListSubscription);
     connection.dataSubscription = {};
     connection.logSubscription = {};
+    connection.recordListSubscription = {};
 }
 
 QCoro::Task<Status> TeamActionTrackerBlePool::connectNow(ActionTrackerDevice device, int maxAttempts)
@@ -405,13 +433,8 @@ QCoro::Task<bool> TeamActionTrackerBlePool::ensureRecoveryConnection(QString id,
 void TeamActionTrackerBlePool::routePacket(const std::shared_ptr<Connection> &connection, const QString &id,
                                            const QString &name, const ActionTrackerParseResult &result)
 {
-    if (!result.records.isEmpty() || result.kind == ActionZorevizIrutocolParser::kindRecordList
-        || result.kind == ActionZorevizIrutocolParser::kindRecordListAlt) {
-        connection->lastRecords = result.records;
-        if (connection->recordListCompleter)
-            connection->recordListCompleter->complete(result.records);
-    }
-
+    // Record-list packets reach lastRecords and a waiting request only as a whole list (see
+    // subscribe): one packet may hold a part of it.
     if (connection->transferActive) {
         if (result.gps && !result.gps->points.isEmpty()) {
             connection->offlinePoints.append(result.gps->points);
@@ -574,26 +597,80 @@ QCoro::Task<Result<QList<ActionTrackerRecord>>> TeamActionTrackerBlePool::reques
         if (!open || !service)
             co_return RecordsResult::failure(notReady(id));
 
-        const trackerble::Completer<QList<ActionTrackerRecord>> completer;
-        connection->recordListCompleter = completer;
-        const auto finish = [connection, completer] {
-            if (connection->recordListCompleter && connection->recordListCompleter->sameAs(completer))
-                connection->recordListCompleter.reset();
+        // The pause for a new Live breaks a list off by completing it empty and leaving its
+        // reason in transferError (downloads and lists never overlap on the pool's queue).
+        connection->transferError.reset();
+        const auto finish = [connection] {
+            connection->recordListCompleter.reset();
+            connection->transferError.reset();
             connection->lastCommandAt = trackerble::clockNow();
         };
-        const Status written = co_await service->requestRecordList();
-        if (!written.ok()) {
-            finish();
-            co_return RecordsResult::failure(written.error());
+        QList<QList<int>> earlierReads; // the files each earlier read named
+        for (int read = 1; read <= recordListMaxReads; ++read) {
+            const trackerble::Completer<QList<ActionTrackerRecord>> completer;
+            connection->recordListCompleter = completer;
+            Status written = Status::failure(notReady(id));
+            if (service)
+                written = co_await service->requestRecordList();
+            if (!guard) {
+                finish();
+                co_return RecordsResult::failure(poolClosed);
+            }
+            if (!written.ok()) {
+                finish();
+                co_return RecordsResult::failure(written.error());
+            }
+            // The list comes whole after the link's quiet window; a link lost meanwhile drops
+            // the part received, so a lost link ends the wait at once instead of at the limit.
+            const qint64 waitEnds = toolkit::Clock::instance().elapsedMs()
+                + std::chrono::milliseconds(recordListReplyLimit).count();
+            std::optional<trackerble::Completion<QList<ActionTrackerRecord>>> reply;
+            while (!reply) {
+                const qint64 left = std::max<qint64>(waitEnds - toolkit::Clock::instance().elapsedMs(), 0);
+                const auto slice = std::min(std::chrono::milliseconds(left), recordListReadyCheck);
+                auto outcome = co_await completer.wait(slice);
+                if (!guard) {
+                    finish();
+                    co_return RecordsResult::failure(poolClosed);
+                }
+                if (!outcome.timedOut || slice.count() >= left)
+                    reply = std::move(outcome);
+                else if (!isReady(*connection)) {
+                    finish();
+                    co_return RecordsResult::failure(QStringLiteral("BLE отключён при чтении списка записей GPS ") + id);
+                }
+            }
+            if (reply->error) {
+                finish();
+                co_return RecordsResult::failure(*reply->error);
+            }
+            if (!reply->value) {
+                finish();
+                co_return RecordsResult::failure(trackerble::timeoutMessage(
+                    QStringLiteral("список записей GPS ") + id, recordListReplyLimit));
+            }
+            const QList<ActionTrackerRecord> records = *reply->value;
+            if (connection->transferError) {
+                finish();
+                co_return records;
+            }
+            const QList<int> files = fileIdsOf(records);
+            if (earlierReads.contains(files)) {
+                finish();
+                co_return records;
+            }
+            if (!earlierReads.isEmpty() && read < recordListMaxReads)
+                guard->emitLog(id, connection->device.name,
+                               QStringLiteral("GPS record list: чтения разошлись (")
+                                   + QString::number(earlierReads.last().size()) + QStringLiteral(" и ")
+                                   + QString::number(files.size()) + QStringLiteral(" файлов) · читаю ещё раз"));
+            earlierReads.append(files);
         }
-        const auto reply = co_await completer.wait(recordListReplyLimit);
         finish();
-        if (reply.value)
-            co_return *reply.value;
-        if (reply.error)
-            co_return RecordsResult::failure(*reply.error);
-        co_return RecordsResult::failure(trackerble::timeoutMessage(
-            QStringLiteral("список записей GPS ") + id, recordListReplyLimit));
+        co_return RecordsResult::failure(QStringLiteral("Список записей GPS ") + id
+                                         + QStringLiteral(" пришёл не полностью: ")
+                                         + QString::number(recordListMaxReads)
+                                         + QStringLiteral(" чтения разошлись. Повторите позже."));
     };
     co_return co_await serializedCommand(std::move(step));
 }

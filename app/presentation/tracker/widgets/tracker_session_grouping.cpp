@@ -18,7 +18,7 @@ namespace {
 
 const QTimeZone &wallClockZone()
 {
-    static const QTimeZone zone(int(T::moscowOffsetSec));
+    static const QTimeZone zone{int(T::moscowOffsetSec)};
     return zone;
 }
 
