@@ -138,12 +138,8 @@ public:
             co_await hangForever();
             co_return ServicesResult::failure(BleErrorCode::timeout, QStringLiteral("discovery never answered"));
         }
-        std::weak_ptr<SimulatedBlePeripheral> weak = peripheral->weak_from_this();
-        const auto latency = peripheral->latency();
-        peripheral.reset();
-        co_await clockSleep(latency);
-        peripheral = weak.lock();
-        if (!peripheral || !peripheral->isConnected())
+        peripheral = co_await connectedAfterLatency(std::move(peripheral));
+        if (!peripheral)
             co_return ServicesResult::failure(notConnected().error());
         if (peripheral->m_discoveryAnswer == SimulatedBlePeripheral::Answer::refuses)
             co_return ServicesResult::failure(BleErrorCode::operationFailed, QStringLiteral("discovery failed"));
@@ -164,12 +160,8 @@ public:
             co_await hangForever();
             co_return BleResult<QByteArray>::failure(BleErrorCode::timeout, QStringLiteral("read never answered"));
         }
-        std::weak_ptr<SimulatedBlePeripheral> weak = peripheral->weak_from_this();
-        const auto latency = peripheral->latency();
-        peripheral.reset();
-        co_await clockSleep(latency);
-        peripheral = weak.lock();
-        if (!peripheral || !peripheral->isConnected())
+        peripheral = co_await connectedAfterLatency(std::move(peripheral));
+        if (!peripheral)
             co_return BleResult<QByteArray>::failure(notConnected().error());
         if (peripheral->m_readAnswer == SimulatedBlePeripheral::Answer::refuses)
             co_return BleResult<QByteArray>::failure(BleErrorCode::operationFailed, peripheral->m_readError);
@@ -194,12 +186,8 @@ public:
             co_await hangForever();
             co_return BleStatus::failure(BleErrorCode::timeout, QStringLiteral("notify never answered"));
         }
-        std::weak_ptr<SimulatedBlePeripheral> weak = peripheral->weak_from_this();
-        const auto latency = peripheral->latency();
-        peripheral.reset();
-        co_await clockSleep(latency);
-        peripheral = weak.lock();
-        if (!peripheral || !peripheral->isConnected())
+        peripheral = co_await connectedAfterLatency(std::move(peripheral));
+        if (!peripheral)
             co_return notConnected();
         if (peripheral->m_notifyAnswer == SimulatedBlePeripheral::Answer::refuses)
             co_return BleStatus::failure(BleErrorCode::operationFailed, QStringLiteral("CCCD write failed"));
@@ -245,12 +233,8 @@ public:
         peripheral->onWrite(found->serviceUuid, found->uuid, value);
         if (withoutResponse)
             co_return platform::bleSuccess();
-        std::weak_ptr<SimulatedBlePeripheral> weak = peripheral->weak_from_this();
-        const auto latency = peripheral->latency();
-        peripheral.reset();
-        co_await clockSleep(latency);
-        peripheral = weak.lock();
-        if (!peripheral || !peripheral->isConnected())
+        peripheral = co_await connectedAfterLatency(std::move(peripheral));
+        if (!peripheral)
             co_return notConnected();
         co_return platform::bleSuccess();
     }
@@ -282,6 +266,21 @@ public:
     }
 
 private:
+    // Waits the peripheral's latency in test time without keeping it alive; the peripheral again
+    // when it is still there and connected, null otherwise.
+    static QCoro::Task<std::shared_ptr<SimulatedBlePeripheral>>
+    connectedAfterLatency(std::shared_ptr<SimulatedBlePeripheral> peripheral)
+    {
+        const std::weak_ptr<SimulatedBlePeripheral> weak = peripheral;
+        const auto latency = peripheral->latency();
+        peripheral.reset();
+        co_await clockSleep(latency);
+        peripheral = weak.lock();
+        if (!peripheral || !peripheral->isConnected())
+            peripheral.reset();
+        co_return peripheral;
+    }
+
     std::shared_ptr<SimulatedBlePeripheral> lookUp() const
     {
         const auto central = m_central.lock();

@@ -34,6 +34,7 @@ constexpr qint64 runtimeCacheMaxAgeMs = 120'000;
 
 const QString missingChannelMessage = QStringLiteral(
     "BLE-модуль платформы не зарегистрирован в запущенном приложении. Нужен полный перезапуск приложения.");
+const QString serviceClosed = QStringLiteral("GPS service закрыт");
 // A command held back because an automatically found profile has not answered yet.
 const QString unconfirmedProfileMessage = QStringLiteral(
     "Устройство ещё не подтвердило протокол GPS-датчика: команда не отправлена. Дождитесь ответа на запрос батареи.");
@@ -220,7 +221,7 @@ QCoro::Task<Status> ActionTrackerBleService::connect(ActionTrackerDevice target,
     m_requestHighConnectionPriority = requestHighConnectionPriority;
     const Status stopped = co_await stopManagedScan();
     if (!guard)
-        co_return Status::failure(QStringLiteral("GPS service закрыт"));
+        co_return Status::failure(serviceClosed);
     if (!stopped.ok())
         co_return stopped;
 
@@ -231,7 +232,7 @@ QCoro::Task<Status> ActionTrackerBleService::connect(ActionTrackerDevice target,
         if (!runtime && (!lastScan.isValid() || trackerble::msSince(lastScan) >= reconnectScanSpacingMs)) {
             runtime = co_await scanForReconnect(target);
             if (!guard)
-                co_return Status::failure(QStringLiteral("GPS service закрыт"));
+                co_return Status::failure(serviceClosed);
         }
         if (!runtime) {
             log(QStringLiteral("BLE runtime-id reconnect wait: ") + target.name
@@ -257,7 +258,7 @@ QCoro::Task<Status> ActionTrackerBleService::connect(ActionTrackerDevice target,
     } else if (m_device) {
         co_await disconnect(true);
         if (!guard)
-            co_return Status::failure(QStringLiteral("GPS service закрыт"));
+            co_return Status::failure(serviceClosed);
     }
 
     const auto handle = makeHandle(id);
@@ -271,7 +272,7 @@ QCoro::Task<Status> ActionTrackerBleService::connect(ActionTrackerDevice target,
 
     const Status linked = co_await connectAndDiscover(handle, target, requestHighConnectionPriority);
     if (!guard)
-        co_return Status::failure(QStringLiteral("GPS service закрыт"));
+        co_return Status::failure(serviceClosed);
     if (!linked.ok()) {
         if (paired)
             log(QStringLiteral("BLE paired connect failed: Android видел устройство как paired, но GATT TX/RX не "
@@ -284,13 +285,13 @@ QCoro::Task<Status> ActionTrackerBleService::connect(ActionTrackerDevice target,
     log(QStringLiteral("GPS-датчик подключён"));
     const Status battery = co_await requestBatteryAndGpsState();
     if (!guard)
-        co_return Status::failure(QStringLiteral("GPS service закрыт"));
+        co_return Status::failure(serviceClosed);
     if (!battery.ok())
         co_return battery;
     if (inspectOfflineRecords) {
         co_await trackerble::sleep(450ms);
         if (!guard)
-            co_return Status::failure(QStringLiteral("GPS service закрыт"));
+            co_return Status::failure(serviceClosed);
         co_return co_await requestRecordList();
     }
     co_return success();
@@ -304,7 +305,7 @@ QCoro::Task<Status> ActionTrackerBleService::connectAndDiscover(std::shared_ptr<
     QPointer guard(this);
     auto step = [guard, handle, target, connectTimeout, requestHighConnectionPriority]() -> QCoro::Task<Status> {
             if (!guard)
-                co_return Status::failure(QStringLiteral("GPS service закрыт"));
+                co_return Status::failure(serviceClosed);
             co_return co_await guard->connectAndDiscoverNow(handle, target, connectTimeout,
                                                             requestHighConnectionPriority);
         };
@@ -317,7 +318,7 @@ QCoro::Task<Status> ActionTrackerBleService::connectAndDiscoverNow(std::shared_p
                                                                    bool requestHighConnectionPriority)
 {
     if (m_disposed)
-        co_return Status::failure(QStringLiteral("GPS service закрыт"));
+        co_return Status::failure(serviceClosed);
     if (m_connecting)
         co_return Status::failure(QStringLiteral("GPS connection уже выполняется"));
     m_connecting = true;
@@ -335,7 +336,7 @@ QCoro::Task<Status> ActionTrackerBleService::connectAndDiscoverSteps(std::shared
                                                                      bool requestHighConnectionPriority)
 {
     QPointer guard(this);
-    const Status closed = Status::failure(QStringLiteral("GPS service закрыт"));
+    const Status closed = Status::failure(serviceClosed);
     if (!handle)
         co_return Status::failure(missingChannelMessage);
 
@@ -553,7 +554,7 @@ QCoro::Task<Status> ActionTrackerBleService::write(QByteArray bytes)
     QPointer guard(this);
     auto step = [guard, bytes]() -> QCoro::Task<Status> {
         if (!guard)
-            co_return Status::failure(QStringLiteral("GPS service закрыт"));
+            co_return Status::failure(serviceClosed);
         co_return co_await guard->writeNow(bytes);
     };
     co_return co_await m_writeChain.run(std::move(step));
@@ -580,7 +581,7 @@ QCoro::Task<platform::BleStatus> ActionTrackerBleService::writeBytes(QByteArray 
 QCoro::Task<Status> ActionTrackerBleService::writeNow(QByteArray bytes)
 {
     QPointer guard(this);
-    const Status closed = Status::failure(QStringLiteral("GPS service закрыт"));
+    const Status closed = Status::failure(serviceClosed);
     const QString hex = hexBytes(bytes);
     if (m_livePollingActive && !isCommandChannelOpen()) {
         log(QStringLiteral("TX пропущен: Live-канал не готов, ожидаю BLE watchdog"));
@@ -1231,7 +1232,7 @@ QCoro::Task<Status> ActionTrackerBleService::scan(bool universalMode, QStringLis
     Status outcome = success();
     const auto adapter = co_await readAdapterState();
     if (!guard) {
-        outcome = Status::failure(QStringLiteral("GPS service закрыт"));
+        outcome = Status::failure(serviceClosed);
     } else if (!adapter.ok()) {
         outcome = Status::failure(adapter.error());
     } else {
@@ -1383,7 +1384,7 @@ QCoro::Task<Result<int>> ActionTrackerBleService::runScanStage(QString stage, st
     };
     co_await runExclusiveBleScan(std::move(step));
     if (!guard)
-        co_return Result<int>::failure(QStringLiteral("GPS service закрыт"));
+        co_return Result<int>::failure(serviceClosed);
 
     int probable = 0;
     for (const auto &device : std::as_const(m_devices)) {

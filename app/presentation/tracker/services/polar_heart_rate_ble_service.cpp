@@ -44,36 +44,7 @@ std::shared_ptr<platform::BleCentral> centralFacility()
     return engine::PluginRegistry::instance().sharedFacility<platform::BleCentral>();
 }
 
-QString shortId(const QString &id)
-{
-    return id.size() > 8 ? id.left(8) : id;
-}
-
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-QString charProps(const platform::BleCharacteristic &characteristic)
-{
-    QStringList words;
-    if (characteristic.properties.read)
-        words.append(QStringLiteral("read"));
-    if (characteristic.properties.write)
-        words.append(QStringLiteral("write"));
-    if (characteristic.properties.writeWithoutResponse)
-        words.append(QStringLiteral("writeNoRsp"));
-    if (characteristic.properties.notify)
-        words.append(QStringLiteral("notify"));
-    if (characteristic.properties.indicate)
-        words.append(QStringLiteral("indicate"));
-    return words.isEmpty() ? QStringLiteral("none") : words.join(QLatin1Char(','));
-}
-
-bool isDeviceConnected(const std::shared_ptr<platform::BleDevice> &handle)
-{
-    return handle && handle->connectionState() == BleConnectionState::connected;
-}
+const auto shortId = &ActionTrackerBleService::shortId;
 
 QString localIso(const QDateTime &moment)
 {
@@ -362,7 +333,7 @@ QCoro::Task<Status> HeartRateBleService::connectNow(HeartRateBleDevice device)
         co_return stopped;
 
     auto connection = m_connections.value(device.id);
-    if (connection && connection->connected && isDeviceConnected(connection->device)) {
+    if (connection && connection->connected && trackerble::isDeviceConnected(connection->device)) {
         m_connectedInfo = connection->info;
         log(QStringLiteral("Пульсометр уже подключён: ") + connection->info.name + QStringLiteral(" · всего ")
             + QString::number(connectedCount()) + QStringLiteral("/12"));
@@ -416,12 +387,12 @@ QCoro::Task<Status> HeartRateBleService::connectAndDiscover(std::shared_ptr<Conn
     };
     const auto handle = connection->device;
 
-    if (!isDeviceConnected(handle)) {
+    if (!trackerble::isDeviceConnected(handle)) {
         const auto linked = co_await trackerble::withTimeout(handle->connect(connectTimeout, false), connectTimeout,
                                                              QStringLiteral("подключение пульсометра"));
         if (!guard)
             co_return fail(serviceClosed);
-        if (!linked.ok() && !isDeviceConnected(handle))
+        if (!linked.ok() && !trackerble::isDeviceConnected(handle))
             co_return fail(linked.error().message);
     }
     m_connectedInfo = connection->info;
@@ -445,8 +416,8 @@ QCoro::Task<Status> HeartRateBleService::connectAndDiscover(std::shared_ptr<Conn
         for (const auto &service : discovered.value()) {
             QStringList characteristics;
             for (const auto &characteristic : service.characteristics)
-                characteristics.append(characteristic.uuid.toUpper() + QLatin1Char('(') + charProps(characteristic)
-                                       + QLatin1Char(')'));
+                characteristics.append(characteristic.uuid.toUpper() + QLatin1Char('(')
+                                       + trackerble::charProps(characteristic) + QLatin1Char(')'));
             described.append(service.uuid.toUpper() + QStringLiteral(" [") + characteristics.join(QStringLiteral(", "))
                              + QLatin1Char(']'));
         }
@@ -674,7 +645,7 @@ QCoro::Task<> HeartRateBleService::runStage(QString stage, std::chrono::millisec
                 if (guard)
                     guard->log(QStringLiteral("HEART SCAN STAGE[") + stage + QStringLiteral("]: timeout=")
                                + QString::number(stageTimeout.count() / 1000) + QStringLiteral("s · androidFineLocation=")
-                               + boolText(androidUsesFineLocation));
+                               + trackerble::boolText(androidUsesFineLocation));
                 const auto central = centralFacility();
                 if (!central) {
                     error = QStringLiteral("BLE-модуль платформы не зарегистрирован в запущенном приложении");
@@ -782,33 +753,14 @@ QCoro::Task<> HeartRateBleService::addSystemHeartDevices(bool showAllBleCandidat
     const auto central = centralFacility();
     if (!central)
         co_return;
-    QStringList ids;
-    const auto appendIds = [&ids](const QStringList &list) {
-        for (const QString &raw : list) {
-            const QString id = raw.trimmed();
-            if (!id.isEmpty() && !ids.contains(id))
-                ids.append(id);
-        }
-    };
-    const auto connected = co_await trackerble::withTimeout(central->connectedDeviceIds(), systemListTimeout,
-                                                            QStringLiteral("список подключённых устройств"));
-    if (!guard)
+    const std::function<void(const QString &)> logLine = [this](const QString &line) { log(line); };
+    const std::optional<QStringList> ids =
+        co_await trackerble::systemDeviceIds(guard, central, systemListTimeout, prefix, logLine);
+    if (!guard || !ids)
         co_return;
-    if (connected.ok())
-        appendIds(connected.value());
-    else
-        log(prefix + QStringLiteral("подключённые к приложению устройства недоступны: ") + connected.error().message);
-    const auto known = co_await trackerble::withTimeout(central->systemDeviceIds(), systemListTimeout,
-                                                        QStringLiteral("список системных устройств"));
-    if (!guard)
-        co_return;
-    if (known.ok())
-        appendIds(known.value());
-    else if (known.error().code != platform::BleErrorCode::timeout)
-        log(prefix + QStringLiteral("системные/paired устройства недоступны/пусто: ") + known.error().message);
 
     bool added = false;
-    for (const QString &id : std::as_const(ids)) {
+    for (const QString &id : *ids) {
         const QString name = central->cachedName(id).trimmed();
         const bool heartLike = looksLikeHeartRateName(name);
         const auto connection = m_connections.value(id);

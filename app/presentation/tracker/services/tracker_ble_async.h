@@ -6,12 +6,15 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
 #include <coroutine>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -20,7 +23,8 @@
 
 // Small asynchronous pieces shared by the device layer: a one-shot completion that several
 // coroutines may wait for (with a time limit on the application clock), a serial queue of
-// coroutine steps, and a time limit around one platform operation.
+// coroutine steps, a time limit around one platform operation, and the steps and log texts
+// that the tracker link and the heart-rate belts share.
 namespace trackerble {
 
 namespace detail {
@@ -270,6 +274,69 @@ inline QString stampedLogLine(const QString &text)
     const QDateTime local = toolkit::Clock::instance().now().toLocalTime();
     return QLatin1Char('[') + local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QStringLiteral("] ")
         + text;
+}
+
+// The ids the platform lists as linked to this application, then those the system knows:
+// trimmed, without blanks or repeats. A list that cannot be read is logged after `prefix`, except
+// a system list that only timed out. Nothing when the owner went away during a read.
+template <class Owner>
+QCoro::Task<std::optional<QStringList>> systemDeviceIds(QPointer<Owner> owner,
+                                                        std::shared_ptr<platform::BleCentral> central,
+                                                        std::chrono::milliseconds limit, QString prefix,
+                                                        std::function<void(const QString &)> log)
+{
+    QStringList ids;
+    const auto appendIds = [&ids](const QStringList &list) {
+        for (const QString &raw : list) {
+            const QString id = raw.trimmed();
+            if (!id.isEmpty() && !ids.contains(id))
+                ids.append(id);
+        }
+    };
+    const auto connected = co_await withTimeout(central->connectedDeviceIds(), limit,
+                                                QStringLiteral("список подключённых устройств"));
+    if (!owner)
+        co_return std::nullopt;
+    if (connected.ok())
+        appendIds(connected.value());
+    else
+        log(prefix + QStringLiteral("подключённые к приложению устройства недоступны: ") + connected.error().message);
+    const auto known = co_await withTimeout(central->systemDeviceIds(), limit,
+                                            QStringLiteral("список системных устройств"));
+    if (!owner)
+        co_return std::nullopt;
+    if (known.ok())
+        appendIds(known.value());
+    else if (known.error().code != platform::BleErrorCode::timeout)
+        log(prefix + QStringLiteral("системные/paired устройства недоступны/пусто: ") + known.error().message);
+    co_return ids;
+}
+
+inline bool isDeviceConnected(const std::shared_ptr<platform::BleDevice> &handle)
+{
+    return handle && handle->connectionState() == platform::BleConnectionState::connected;
+}
+
+// A characteristic's properties as the logs show them: "read,write,notify", or "none".
+inline QString charProps(const platform::BleCharacteristic &characteristic)
+{
+    QStringList words;
+    if (characteristic.properties.read)
+        words.append(QStringLiteral("read"));
+    if (characteristic.properties.write)
+        words.append(QStringLiteral("write"));
+    if (characteristic.properties.writeWithoutResponse)
+        words.append(QStringLiteral("writeNoRsp"));
+    if (characteristic.properties.notify)
+        words.append(QStringLiteral("notify"));
+    if (characteristic.properties.indicate)
+        words.append(QStringLiteral("indicate"));
+    return words.isEmpty() ? QStringLiteral("none") : words.join(QLatin1Char(','));
+}
+
+inline QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 // Milliseconds since a moment of the application clock (UTC).
