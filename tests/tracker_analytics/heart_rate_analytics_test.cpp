@@ -1,7 +1,10 @@
 #include "presentation/tracker/widgets/tracker_heart_rate_analytics.h"
 #include "tests/support/test_registry.h"
+#include "tests/tracker_analytics/track_builder.h"
 
 #include <QTest>
+
+using trackbuilder::rosterPlayer;
 
 namespace {
 
@@ -28,15 +31,6 @@ AnalyticsHrPoint hrPoint(std::optional<qint64> id, const QString &name, qint64 t
     point.activityType = activity;
     point.minute = minute;
     return point;
-}
-
-TrackerPlayerOption rosterPlayer(qint64 id, const QString &name, QList<qint64> identities = {})
-{
-    TrackerPlayerOption player;
-    player.id = id;
-    player.name = name;
-    player.identityIds = identities.isEmpty() ? QList<qint64>{id} : identities;
-    return player;
 }
 
 } // namespace

@@ -15,15 +15,6 @@ ActionTrackerGpsPoint ofPlayer(ActionTrackerGpsPoint p, qint64 player, std::opti
     return p;
 }
 
-TrackerPlayerOption rosterPlayer(qint64 id, const QString &name, QList<qint64> identities = {})
-{
-    TrackerPlayerOption player;
-    player.id = id;
-    player.name = name;
-    player.identityIds = identities.isEmpty() ? QList<qint64>{id} : identities;
-    return player;
-}
-
 // One point a minute from `fromMinute` to `toMinute` for a player.
 QList<ActionTrackerGpsPoint> minutes(qint64 player, int fromMinute, int toMinute)
 {

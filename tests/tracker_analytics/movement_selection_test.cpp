@@ -15,15 +15,6 @@ ActionTrackerGpsPoint ofPlayer(ActionTrackerGpsPoint p, std::optional<qint64> pl
     return p;
 }
 
-TrackerPlayerOption rosterPlayer(qint64 id, const QString &name, QList<qint64> identities = {})
-{
-    TrackerPlayerOption player;
-    player.id = id;
-    player.name = name;
-    player.identityIds = identities.isEmpty() ? QList<qint64>{id} : identities;
-    return player;
-}
-
 QList<qint64> playersOf(const QList<ActionTrackerGpsPoint> &points)
 {
     QList<qint64> ids;

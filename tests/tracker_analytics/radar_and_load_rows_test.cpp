@@ -1,21 +1,13 @@
 #include "presentation/tracker/widgets/tracker_activity_radar.h"
 #include "presentation/tracker/widgets/tracker_player_load_rows.h"
 #include "tests/support/test_registry.h"
+#include "tests/tracker_analytics/track_builder.h"
 
 #include <QTest>
 
-namespace {
+using trackbuilder::rosterPlayer;
 
-TrackerPlayerOption rosterPlayer(qint64 id, const QString &name, QList<qint64> identities = {},
-                                 std::optional<QString> avatar = std::nullopt)
-{
-    TrackerPlayerOption player;
-    player.id = id;
-    player.name = name;
-    player.identityIds = identities.isEmpty() ? QList<qint64>{id} : identities;
-    player.avatar = avatar;
-    return player;
-}
+namespace {
 
 TrackerPlayerLoadRow loadRow(std::optional<qint64> id, const QString &name, double distance, double load = 0)
 {

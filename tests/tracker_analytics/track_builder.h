@@ -3,8 +3,10 @@
 // Hand-computable GPS tracks for the analytics tests. Points lie along one meridian, so the
 // great-circle distance between two of them is exactly the earth's radius times their
 // latitude difference: a track is written in metres north of a base point and seconds.
+// Also the roster players the tracks are matched against.
 
 #include "presentation/tracker/models/action_tracker_protocol.h"
+#include "presentation/tracker/models/tracker_pro_models.h"
 
 #include <QList>
 
@@ -26,6 +28,18 @@ inline double latitudeAt(double metresNorth)
 inline double longitudeAt(double metresEast, double latitude = baseLatitude)
 {
     return baseLongitude + metresEast / (metresPerDegree * std::cos(latitude * std::numbers::pi / 180.0));
+}
+
+// A roster player whose identities are only its own id unless others are given.
+inline TrackerPlayerOption rosterPlayer(qint64 id, const QString &name, QList<qint64> identities = {},
+                                        std::optional<QString> avatar = std::nullopt)
+{
+    TrackerPlayerOption player;
+    player.id = id;
+    player.name = name;
+    player.identityIds = identities.isEmpty() ? QList<qint64>{id} : identities;
+    player.avatar = avatar;
+    return player;
 }
 
 inline ActionTrackerGpsPoint point(qint64 offsetMs, double metresNorth, double metresEast = 0.0)

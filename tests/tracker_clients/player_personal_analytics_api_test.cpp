@@ -14,22 +14,14 @@ using namespace std::chrono_literals;
 using testing::ScriptedHttpServer;
 using testing::ScriptedReply;
 using trackertest::finish;
+using trackertest::path;
+using trackertest::trackerBase;
 
 namespace {
 
 constexpr qint64 userId = 10;
 constexpr qint64 playerId = 5;
 constexpr qint64 teamId = 3;
-
-QString path(const char *endpoint)
-{
-    return QStringLiteral("/api/tracker/") + QLatin1String(endpoint);
-}
-
-QString trackerBase(const ScriptedHttpServer &server)
-{
-    return server.baseUrl() + QStringLiteral("/api/tracker");
-}
 
 QJsonObject point(qint64 timeMs, QJsonValue player = QJsonValue(), double latitude = 55.75)
 {

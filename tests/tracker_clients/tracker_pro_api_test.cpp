@@ -21,16 +21,8 @@ using testing::ScriptedReply;
 namespace {
 
 using trackertest::finish;
-
-QString path(const char *endpoint)
-{
-    return QStringLiteral("/api/tracker/") + QLatin1String(endpoint);
-}
-
-QString trackerBase(const ScriptedHttpServer &server)
-{
-    return server.baseUrl() + QStringLiteral("/api/tracker");
-}
+using trackertest::path;
+using trackertest::trackerBase;
 
 QJsonObject row(const char *json)
 {

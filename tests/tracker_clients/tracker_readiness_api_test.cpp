@@ -13,18 +13,10 @@ using namespace std::chrono_literals;
 using testing::ScriptedHttpServer;
 using testing::ScriptedReply;
 using trackertest::finish;
+using trackertest::path;
+using trackertest::trackerBase;
 
 namespace {
-
-QString path(const char *endpoint)
-{
-    return QStringLiteral("/api/tracker/") + QLatin1String(endpoint);
-}
-
-QString trackerBase(const ScriptedHttpServer &server)
-{
-    return server.baseUrl() + QStringLiteral("/api/tracker");
-}
 
 QJsonObject parse(const char *text)
 {

@@ -13,16 +13,12 @@ using namespace std::chrono_literals;
 using testing::ScriptedHttpServer;
 using testing::ScriptedReply;
 using trackertest::finish;
+using trackertest::trackerBase;
 
 namespace {
 
 const QString getPath = QStringLiteral("/api/tracker/get_tracker_tactical_review.php");
 const QString putPath = QStringLiteral("/api/tracker/save_tracker_tactical_review.php");
-
-QString trackerBase(const ScriptedHttpServer &server)
-{
-    return server.baseUrl() + QStringLiteral("/api/tracker");
-}
 
 ScriptedReply review(const QJsonValue &value)
 {

@@ -35,28 +35,11 @@ ScriptedReply items(QJsonArray list)
 
 } // namespace
 
-class PersonalWorkspaceOsServiceTest : public QObject
+class PersonalWorkspaceOsServiceTest : public workspace_testing::ServerTestCase
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<testing::TemporaryPreferences> m_preferences;
-    std::unique_ptr<testing::ScriptedHttpServer> m_server;
-
 private Q_SLOTS:
-    void init()
-    {
-        m_preferences = std::make_unique<testing::TemporaryPreferences>();
-        m_server = std::make_unique<testing::ScriptedHttpServer>();
-        m_preferences->pointAt(m_server->baseUrl());
-    }
-
-    void cleanup()
-    {
-        m_server.reset();
-        m_preferences.reset();
-    }
-
     void listSendsTheFormAndKeepsObjectItems()
     {
         m_server->on(script("list.php"), items({item(1, "folder", "Схемы 1"), 5, item(2, "document", "План")}));

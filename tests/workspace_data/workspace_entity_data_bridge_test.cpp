@@ -31,10 +31,7 @@ QCborValue json(const char *text)
 
 QStringList ids(const Rows &rows)
 {
-    QStringList result;
-    for (const QCborMap &row : rows)
-        result.append(row.value(QStringLiteral("id")).toVariant().toString());
-    return result;
+    return workspace_testing::column(rows, QStringLiteral("id"));
 }
 
 QString writeFile(QTemporaryDir &dir, const QString &name, const QByteArray &content)
@@ -47,29 +44,14 @@ QString writeFile(QTemporaryDir &dir, const QString &name, const QByteArray &con
 
 } // namespace
 
-class WorkspaceEntityDataBridgeTest : public QObject
+class WorkspaceEntityDataBridgeTest : public workspace_testing::ServerTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testing::TemporaryPreferences> m_preferences;
-    std::unique_ptr<testing::ScriptedHttpServer> m_server;
     WorkspaceEntityDataBridge m_bridge;
 
 private Q_SLOTS:
-    void init()
-    {
-        m_preferences = std::make_unique<testing::TemporaryPreferences>();
-        m_server = std::make_unique<testing::ScriptedHttpServer>();
-        m_preferences->pointAt(m_server->baseUrl());
-    }
-
-    void cleanup()
-    {
-        m_server.reset();
-        m_preferences.reset();
-    }
-
     void readers_data()
     {
         QTest::addColumn<QCborMap>("record");

@@ -17,38 +17,18 @@ const QString updatePlayer = QStringLiteral("/api/update_player.php");
 
 WorkspaceFinderNode node(WorkspaceFinderNodeKind kind, std::initializer_list<std::pair<QString, QCborValue>> payload)
 {
-    QCborMap map;
-    for (const auto &[key, value] : payload)
-        map.insert(key, value);
     WorkspaceFinderNode::Fields fields;
-    fields.payload = map;
+    fields.payload = map(payload);
     return WorkspaceFinderNode(QStringLiteral("n"), QStringLiteral("N"), QString(), kind, fields);
 }
 
 } // namespace
 
-class WorkspaceEntityMoveBridgeTest : public QObject
+class WorkspaceEntityMoveBridgeTest : public workspace_testing::ServerTestCase
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<testing::TemporaryPreferences> m_preferences;
-    std::unique_ptr<testing::ScriptedHttpServer> m_server;
-
 private Q_SLOTS:
-    void init()
-    {
-        m_preferences = std::make_unique<testing::TemporaryPreferences>();
-        m_server = std::make_unique<testing::ScriptedHttpServer>();
-        m_preferences->pointAt(m_server->baseUrl());
-    }
-
-    void cleanup()
-    {
-        m_server.reset();
-        m_preferences.reset();
-    }
-
     void onlyAPlayerOnATeamIsHandled()
     {
         const WorkspaceEntityMoveBridge bridge;

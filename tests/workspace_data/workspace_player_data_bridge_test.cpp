@@ -12,9 +12,11 @@
 #include <QTest>
 
 using testing::ScriptedReply;
+using workspace_testing::api;
+using workspace_testing::column;
 using workspace_testing::finish;
-using workspace_testing::map;
 using workspace_testing::formPairs;
+using workspace_testing::map;
 using workspace_testing::multipartParts;
 using workspace_testing::partNames;
 using workspace_testing::partText;
@@ -23,35 +25,20 @@ using Rows = WorkspacePlayerDataBridge::Rows;
 
 namespace {
 
-QString api(const char *path)
-{
-    return QStringLiteral("/api") + QString::fromLatin1(path);
-}
-
 ScriptedReply ok()
 {
     return ScriptedReply::json(QJsonObject{{"success", true}});
-}
-
-QStringList column(const Rows &rows, const QString &key)
-{
-    QStringList values;
-    for (const QCborMap &row : rows)
-        values.append(row.value(key).toVariant().toString());
-    return values;
 }
 
 const QDateTime march7 = QDateTime(QDate(2025, 3, 7), QTime(12, 0), Qt::UTC);
 
 } // namespace
 
-class WorkspacePlayerDataBridgeTest : public QObject
+class WorkspacePlayerDataBridgeTest : public workspace_testing::ServerTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testing::TemporaryPreferences> m_preferences;
-    std::unique_ptr<testing::ScriptedHttpServer> m_server;
     std::unique_ptr<WorkspacePlayerDataBridge> m_bridge;
     QTemporaryDir m_dir;
 
@@ -67,17 +54,14 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_preferences = std::make_unique<testing::TemporaryPreferences>();
-        m_server = std::make_unique<testing::ScriptedHttpServer>();
-        m_preferences->pointAt(m_server->baseUrl());
+        ServerTestCase::init();
         m_bridge = std::make_unique<WorkspacePlayerDataBridge>();
     }
 
     void cleanup()
     {
         m_bridge.reset();
-        m_server.reset();
-        m_preferences.reset();
+        ServerTestCase::cleanup();
     }
 
     void resolvers_data()

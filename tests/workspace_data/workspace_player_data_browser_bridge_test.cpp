@@ -10,53 +10,22 @@
 #include <QTest>
 
 using testing::ScriptedReply;
+using workspace_testing::api;
+using workspace_testing::column;
 using workspace_testing::finish;
 using workspace_testing::map;
 using workspace_testing::queryPairs;
 using Browser = WorkspacePlayerDataBrowserBridge;
 using Rows = Browser::Rows;
 
-namespace {
-
-QString api(const char *path)
-{
-    return QStringLiteral("/api") + QString::fromLatin1(path);
-}
-
-QStringList column(const Rows &rows, const QString &key)
-{
-    QStringList values;
-    for (const QCborMap &row : rows)
-        values.append(row.value(key).toVariant().toString());
-    return values;
-}
-
-} // namespace
-
-class WorkspacePlayerDataBrowserBridgeTest : public QObject
+class WorkspacePlayerDataBrowserBridgeTest : public workspace_testing::ServerTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testing::TemporaryPreferences> m_preferences;
-    std::unique_ptr<testing::ScriptedHttpServer> m_server;
-
     WorkspacePlayerDataBridge bridge() const { return WorkspacePlayerDataBridge(); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_preferences = std::make_unique<testing::TemporaryPreferences>();
-        m_server = std::make_unique<testing::ScriptedHttpServer>();
-        m_preferences->pointAt(m_server->baseUrl());
-    }
-
-    void cleanup()
-    {
-        m_server.reset();
-        m_preferences.reset();
-    }
-
     void testingSessionsOfThreeCategories()
     {
         const QString path = api("/get_testing_sessions.php");

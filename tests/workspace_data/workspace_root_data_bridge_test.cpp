@@ -9,6 +9,7 @@
 #include <QTest>
 
 using testing::ScriptedReply;
+using workspace_testing::api;
 using workspace_testing::finish;
 using workspace_testing::map;
 using workspace_testing::queryPairs;
@@ -16,11 +17,6 @@ using Nodes = QList<WorkspaceFinderNode>;
 using Rows = WorkspaceRootDataBridge::Rows;
 
 namespace {
-
-QString api(const char *path)
-{
-    return QStringLiteral("/api") + QString::fromLatin1(path);
-}
 
 QStringList nodeIds(const Nodes &nodes)
 {
@@ -70,28 +66,11 @@ const Rows twoTeams{map({{"id", 4}, {"name", QStringLiteral("U12")}}), map({{"te
 
 } // namespace
 
-class WorkspaceRootDataBridgeTest : public QObject
+class WorkspaceRootDataBridgeTest : public workspace_testing::ServerTestCase
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<testing::TemporaryPreferences> m_preferences;
-    std::unique_ptr<testing::ScriptedHttpServer> m_server;
-
 private Q_SLOTS:
-    void init()
-    {
-        m_preferences = std::make_unique<testing::TemporaryPreferences>();
-        m_server = std::make_unique<testing::ScriptedHttpServer>();
-        m_preferences->pointAt(m_server->baseUrl());
-    }
-
-    void cleanup()
-    {
-        m_server.reset();
-        m_preferences.reset();
-    }
-
     void trainingsAreTheTrainingLikeEvents()
     {
         m_server->on(api("/get_team_events.php"), ScriptedReply::fromFile(QStringLiteral("workspace_data/team_events.json")));

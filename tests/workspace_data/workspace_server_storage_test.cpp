@@ -48,14 +48,11 @@ WorkspaceFinderNode sampleNode()
 
 } // namespace
 
-class WorkspaceServerStorageTest : public QObject
+class WorkspaceServerStorageTest : public workspace_testing::ServerTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testing::TemporaryPreferences> m_preferences;
-    std::unique_ptr<testing::ScriptedHttpServer> m_server;
-
     WorkspaceServerStorage storage(qint64 clubId = 3, qint64 userId = 9) const
     {
         return WorkspaceServerStorage(clubId, userId);
@@ -76,19 +73,6 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_preferences = std::make_unique<testing::TemporaryPreferences>();
-        m_server = std::make_unique<testing::ScriptedHttpServer>();
-        m_preferences->pointAt(m_server->baseUrl());
-    }
-
-    void cleanup()
-    {
-        m_server.reset();
-        m_preferences.reset();
-    }
-
     void endpointIsUnderTheApiBase()
     {
         QCOMPARE(storage().endpoint(), QUrl(m_server->baseUrl() + endpointPath));

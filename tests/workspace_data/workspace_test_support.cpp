@@ -31,6 +31,32 @@ QStringList pairsOf(const QByteArray &encoded)
 
 } // namespace
 
+void ServerTestCase::init()
+{
+    m_preferences = std::make_unique<testing::TemporaryPreferences>();
+    m_server = std::make_unique<testing::ScriptedHttpServer>();
+    m_preferences->pointAt(m_server->baseUrl());
+}
+
+void ServerTestCase::cleanup()
+{
+    m_server.reset();
+    m_preferences.reset();
+}
+
+QString api(const char *path)
+{
+    return QStringLiteral("/api") + QString::fromLatin1(path);
+}
+
+QStringList column(const QList<QCborMap> &rows, const QString &key)
+{
+    QStringList values;
+    for (const QCborMap &row : rows)
+        values.append(row.value(key).toVariant().toString());
+    return values;
+}
+
 LogCapture::LogCapture()
 {
     activeCapture = this;

@@ -1,18 +1,42 @@
 #pragma once
 
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/temporary_preferences.h"
 
 #include <QCborMap>
 #include <QEventLoop>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace workspace_testing {
+
+// A test class whose every test function gets a fresh preferences file pointed at a fresh
+// scripted server (built in init(), dropped in cleanup()). A class with more to set up calls
+// these from its own init() and cleanup().
+class ServerTestCase : public QObject
+{
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<testing::TemporaryPreferences> m_preferences;
+    std::unique_ptr<testing::ScriptedHttpServer> m_server;
+
+protected Q_SLOTS:
+    void init();
+    void cleanup();
+};
+
+// A path under the scripted server's API base: api("/get_player.php").
+QString api(const char *path);
+// The values of one key in every row, as text.
+QStringList column(const QList<QCborMap> &rows, const QString &key);
 
 // Collects the debug lines the workspace clients write while it lives.
 class LogCapture

@@ -3,6 +3,7 @@
 #include <QLineF>
 
 #include <cmath>
+#include <type_traits>
 
 namespace TgElementEdit {
 
@@ -21,6 +22,23 @@ TgPoints mapped(const TgPoints &points, const std::function<QPointF(QPointF)> &m
     for (const QPointF &p : points)
         result.append(map(p));
     return result;
+}
+
+// Calls `visit` with the element as its editable kind (const when the element is); false for
+// a kind that is not editable.
+template <class Element, class Visit>
+bool visitEditable(Element &element, Visit &&visit)
+{
+    const auto as = [&element, &visit]<class T>(std::type_identity<T>) {
+        using Typed = std::conditional_t<std::is_const_v<Element>, const T, T>;
+        auto *typed = dynamic_cast<Typed *>(&element);
+        if (typed)
+            visit(*typed);
+        return typed != nullptr;
+    };
+    return as(std::type_identity<TgEditableCurve>()) || as(std::type_identity<TgEditableWavy>())
+        || as(std::type_identity<TgEditableSpring>()) || as(std::type_identity<TgEditableZigzag>())
+        || as(std::type_identity<TgEditableSpiral>());
 }
 
 } // namespace
@@ -72,6 +90,13 @@ std::shared_ptr<TgElement> mapPoints(const TgElement &element, const std::functi
 {
     std::shared_ptr<TgElement> copy = clone(element);
     TgElement *e = copy.get();
+    // Springs, zigzags and spirals: the end points, and the control points of the editable form.
+    const auto mapWave = [&map](auto *wave, auto *editable) {
+        wave->start = map(wave->start);
+        wave->endPoint = map(wave->endPoint);
+        if (editable)
+            editable->controlPoints = mapped(editable->controlPoints, map);
+    };
     if (auto *stamp = dynamic_cast<TgStamp *>(e)) {
         stamp->pos = map(stamp->pos);
     } else if (auto *text = dynamic_cast<TgText *>(e)) {
@@ -94,22 +119,55 @@ std::shared_ptr<TgElement> mapPoints(const TgElement &element, const std::functi
         wavy->endPoint = map(wavy->endPoint);
         wavy->controlPoints = mapped(wavy->controlPoints, map);
     } else if (auto *spring = dynamic_cast<TgSpring *>(e)) {
-        spring->start = map(spring->start);
-        spring->endPoint = map(spring->endPoint);
-        if (auto *editable = dynamic_cast<TgEditableSpring *>(e))
-            editable->controlPoints = mapped(editable->controlPoints, map);
+        mapWave(spring, dynamic_cast<TgEditableSpring *>(e));
     } else if (auto *zigzag = dynamic_cast<TgZigzag *>(e)) {
-        zigzag->start = map(zigzag->start);
-        zigzag->endPoint = map(zigzag->endPoint);
-        if (auto *editable = dynamic_cast<TgEditableZigzag *>(e))
-            editable->controlPoints = mapped(editable->controlPoints, map);
+        mapWave(zigzag, dynamic_cast<TgEditableZigzag *>(e));
     } else if (auto *spiral = dynamic_cast<TgSpiral *>(e)) {
-        spiral->start = map(spiral->start);
-        spiral->endPoint = map(spiral->endPoint);
-        if (auto *editable = dynamic_cast<TgEditableSpiral *>(e))
-            editable->controlPoints = mapped(editable->controlPoints, map);
+        mapWave(spiral, dynamic_cast<TgEditableSpiral *>(e));
     }
     return copy;
+}
+
+void resetMeta(TgElement &element, const QString &id)
+{
+    element.id = id;
+    element.layer = QStringLiteral("default");
+    element.locked = false;
+    element.hidden = false;
+    element.name.reset();
+    element.createdAt.reset();
+}
+
+void copyOscillation(TgOscillation &target, const TgOscillation &source)
+{
+    target.start = source.start;
+    target.endPoint = source.endPoint;
+    target.color = source.color;
+    target.width = source.width;
+    target.kind = source.kind;
+    target.opacity = source.opacity;
+    target.amplitude = source.amplitude;
+    target.frequency = source.frequency;
+    target.phase = source.phase;
+    target.lineEnd = source.lineEnd;
+    target.arrowSize = source.arrowSize;
+}
+
+void copySpiral(TgSpiral &target, const TgSpiral &source)
+{
+    target.start = source.start;
+    target.endPoint = source.endPoint;
+    target.color = source.color;
+    target.width = source.width;
+    target.kind = source.kind;
+    target.opacity = source.opacity;
+    target.amplitude = source.amplitude;
+    target.turns = source.turns;
+    target.phase = source.phase;
+    target.fadeEdge = source.fadeEdge;
+    target.grow = source.grow;
+    target.lineEnd = source.lineEnd;
+    target.arrowSize = source.arrowSize;
 }
 
 bool isEditable(const TgElement &element)
@@ -128,67 +186,38 @@ bool isEditable(const TgElement &element)
 
 TgPoints controlPoints(const TgElement &element)
 {
-    if (const auto *curve = dynamic_cast<const TgEditableCurve *>(&element))
-        return curve->points;
-    if (const auto *wavy = dynamic_cast<const TgEditableWavy *>(&element))
-        return wavy->controlPoints;
-    if (const auto *spring = dynamic_cast<const TgEditableSpring *>(&element))
-        return spring->controlPoints;
-    if (const auto *zigzag = dynamic_cast<const TgEditableZigzag *>(&element))
-        return zigzag->controlPoints;
-    if (const auto *spiral = dynamic_cast<const TgEditableSpiral *>(&element))
-        return spiral->controlPoints;
-    return {};
+    TgPoints points;
+    visitEditable(element, [&points](const auto &editable) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(editable)>, TgEditableCurve>)
+            points = editable.points;
+        else
+            points = editable.controlPoints;
+    });
+    return points;
 }
 
 int selectedPointIndex(const TgElement &element)
 {
-    if (const auto *curve = dynamic_cast<const TgEditableCurve *>(&element))
-        return curve->selectedPointIndex;
-    if (const auto *wavy = dynamic_cast<const TgEditableWavy *>(&element))
-        return wavy->selectedPointIndex;
-    if (const auto *spring = dynamic_cast<const TgEditableSpring *>(&element))
-        return spring->selectedPointIndex;
-    if (const auto *zigzag = dynamic_cast<const TgEditableZigzag *>(&element))
-        return zigzag->selectedPointIndex;
-    if (const auto *spiral = dynamic_cast<const TgEditableSpiral *>(&element))
-        return spiral->selectedPointIndex;
-    return -1;
+    int index = -1;
+    visitEditable(element, [&index](const auto &editable) { index = editable.selectedPointIndex; });
+    return index;
 }
 
 bool showsControlPoints(const TgElement &element)
 {
-    if (const auto *curve = dynamic_cast<const TgEditableCurve *>(&element))
-        return curve->showControlPoints;
-    if (const auto *wavy = dynamic_cast<const TgEditableWavy *>(&element))
-        return wavy->showControlPoints;
-    if (const auto *spring = dynamic_cast<const TgEditableSpring *>(&element))
-        return spring->showControlPoints;
-    if (const auto *zigzag = dynamic_cast<const TgEditableZigzag *>(&element))
-        return zigzag->showControlPoints;
-    if (const auto *spiral = dynamic_cast<const TgEditableSpiral *>(&element))
-        return spiral->showControlPoints;
-    return false;
+    bool shown = false;
+    visitEditable(element, [&shown](const auto &editable) { shown = editable.showControlPoints; });
+    return shown;
 }
 
 void setEditing(TgElement &element, std::optional<int> index, std::optional<bool> show)
 {
-    const auto apply = [&](auto *editable) {
+    visitEditable(element, [&](auto &editable) {
         if (index)
-            editable->selectedPointIndex = *index;
+            editable.selectedPointIndex = *index;
         if (show)
-            editable->showControlPoints = *show;
-    };
-    if (auto *curve = dynamic_cast<TgEditableCurve *>(&element))
-        apply(curve);
-    else if (auto *wavy = dynamic_cast<TgEditableWavy *>(&element))
-        apply(wavy);
-    else if (auto *spring = dynamic_cast<TgEditableSpring *>(&element))
-        apply(spring);
-    else if (auto *zigzag = dynamic_cast<TgEditableZigzag *>(&element))
-        apply(zigzag);
-    else if (auto *spiral = dynamic_cast<TgEditableSpiral *>(&element))
-        apply(spiral);
+            editable.showControlPoints = *show;
+    });
 }
 
 TgPoints controlPointSeries(QPointF start, QPointF end, int count, double amplitude, double cycles, double phase,

@@ -17,6 +17,14 @@ std::shared_ptr<TgElement> clone(const TgElement &element);
 // `map`; a group comes back unchanged.
 std::shared_ptr<TgElement> mapPoints(const TgElement &element, const std::function<QPointF(QPointF)> &map);
 
+// Gives the element the id and the base fields of a new element: the default layer, unlocked,
+// shown, no name, no creation time.
+void resetMeta(TgElement &element, const QString &id);
+// Copy the shape and look of a spring or zigzag, or of a spiral (every field of its own); the
+// base fields stay.
+void copyOscillation(TgOscillation &target, const TgOscillation &source);
+void copySpiral(TgSpiral &target, const TgSpiral &source);
+
 // Whether the element is one of the point-editable kinds.
 bool isEditable(const TgElement &element);
 // The control points of an editable element (a curve's points, the others' control points).

@@ -70,6 +70,71 @@ void take(std::optional<qint64> &field, const std::optional<qint64> &value)
         field = value;
 }
 
+// The plain and editable forms of a kind share its copy rules.
+template <class T, class C>
+void copyWavy(T &copy, const C &changes)
+{
+    take(copy.id, changes.id);
+    take(copy.start, changes.start);
+    take(copy.endPoint, changes.endPoint);
+    take(copy.controlPoints, changes.controlPoints);
+    take(copy.color, changes.color);
+    take(copy.width, changes.width);
+    take(copy.kind, changes.kind);
+    take(copy.opacity, changes.opacity);
+    take(copy.amplitude, changes.amplitude);
+    take(copy.wavelength, changes.wavelength);
+    take(copy.phase, changes.phase);
+    take(copy.lineEnd, changes.lineEnd);
+    take(copy.arrowSize, changes.arrowSize);
+}
+
+template <class T, class C>
+void copyOscillation(T &copy, const C &changes)
+{
+    take(copy.start, changes.start);
+    take(copy.endPoint, changes.endPoint);
+    take(copy.color, changes.color);
+    take(copy.width, changes.width);
+    take(copy.opacity, changes.opacity);
+    take(copy.amplitude, changes.amplitude);
+    take(copy.frequency, changes.frequency);
+    take(copy.phase, changes.phase);
+    take(copy.arrowSize, changes.arrowSize);
+}
+
+template <class T, class C>
+void copySpiral(T &copy, const C &changes)
+{
+    take(copy.start, changes.start);
+    take(copy.endPoint, changes.endPoint);
+    take(copy.color, changes.color);
+    take(copy.width, changes.width);
+    take(copy.opacity, changes.opacity);
+    take(copy.amplitude, changes.amplitude);
+    take(copy.turns, changes.turns);
+    take(copy.phase, changes.phase);
+    take(copy.fadeEdge, changes.fadeEdge);
+    take(copy.lineEnd, changes.lineEnd);
+    take(copy.arrowSize, changes.arrowSize);
+}
+
+// The point-editing state of the editable forms.
+template <class T, class C>
+void copySelection(T &copy, const C &changes)
+{
+    take(copy.selectedPointIndex, changes.selectedPointIndex);
+    take(copy.showControlPoints, changes.showControlPoints);
+}
+
+template <class T, class C>
+void copyEditing(T &copy, const C &changes)
+{
+    take(copy.id, changes.id);
+    copySelection(copy, changes);
+    take(copy.controlPoints, changes.controlPoints);
+}
+
 } // namespace
 
 QString tgEnumName(LineKind value) { return lineKindNames.name(value); }
@@ -262,90 +327,24 @@ TgEditableCurve TgEditableCurve::copyWith(const Changes &changes) const
     take(copy.opacity, changes.opacity);
     take(copy.end, changes.end);
     take(copy.arrowSize, changes.arrowSize);
-    take(copy.selectedPointIndex, changes.selectedPointIndex);
-    take(copy.showControlPoints, changes.showControlPoints);
+    copySelection(copy, changes);
     return copy;
-}
-
-void TgWavy::copyWavyChanges(TgWavy &copy, const Changes &changes) const
-{
-    take(copy.id, changes.id);
-    take(copy.start, changes.start);
-    take(copy.endPoint, changes.endPoint);
-    take(copy.controlPoints, changes.controlPoints);
-    take(copy.color, changes.color);
-    take(copy.width, changes.width);
-    take(copy.kind, changes.kind);
-    take(copy.opacity, changes.opacity);
-    take(copy.amplitude, changes.amplitude);
-    take(copy.wavelength, changes.wavelength);
-    take(copy.phase, changes.phase);
-    take(copy.lineEnd, changes.lineEnd);
-    take(copy.arrowSize, changes.arrowSize);
 }
 
 TgWavy TgWavy::copyWith(const Changes &changes) const
 {
     TgWavy copy = *this;
-    copyWavyChanges(copy, changes);
+    copyWavy(copy, changes);
     return copy;
 }
 
 TgEditableWavy TgEditableWavy::copyWith(const Changes &changes) const
 {
     TgEditableWavy copy = *this;
-    copyWavyChanges(copy,
-        TgWavy::Changes{changes.id, changes.start, changes.endPoint, changes.controlPoints, changes.color,
-            changes.width, changes.kind, changes.opacity, changes.amplitude, changes.wavelength, changes.phase,
-            changes.lineEnd, changes.arrowSize});
-    take(copy.selectedPointIndex, changes.selectedPointIndex);
-    take(copy.showControlPoints, changes.showControlPoints);
+    copyWavy(copy, changes);
+    copySelection(copy, changes);
     return copy;
 }
-
-namespace {
-
-// Springs and zigzags share their fields and copy rules.
-template <class T, class C>
-void copyOscillation(T &copy, const C &changes)
-{
-    take(copy.start, changes.start);
-    take(copy.endPoint, changes.endPoint);
-    take(copy.color, changes.color);
-    take(copy.width, changes.width);
-    take(copy.opacity, changes.opacity);
-    take(copy.amplitude, changes.amplitude);
-    take(copy.frequency, changes.frequency);
-    take(copy.phase, changes.phase);
-    take(copy.arrowSize, changes.arrowSize);
-}
-
-template <class T, class C>
-void copySpiral(T &copy, const C &changes)
-{
-    take(copy.start, changes.start);
-    take(copy.endPoint, changes.endPoint);
-    take(copy.color, changes.color);
-    take(copy.width, changes.width);
-    take(copy.opacity, changes.opacity);
-    take(copy.amplitude, changes.amplitude);
-    take(copy.turns, changes.turns);
-    take(copy.phase, changes.phase);
-    take(copy.fadeEdge, changes.fadeEdge);
-    take(copy.lineEnd, changes.lineEnd);
-    take(copy.arrowSize, changes.arrowSize);
-}
-
-template <class T, class C>
-void copyEditing(T &copy, const C &changes)
-{
-    take(copy.id, changes.id);
-    take(copy.selectedPointIndex, changes.selectedPointIndex);
-    take(copy.showControlPoints, changes.showControlPoints);
-    take(copy.controlPoints, changes.controlPoints);
-}
-
-} // namespace
 
 TgSpring TgSpring::copyWith(const Changes &changes) const
 {

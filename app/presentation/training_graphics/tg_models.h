@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -155,6 +156,12 @@ public:
             return left <= point.x() && point.x() < right && top <= point.y() && point.y() < bottom;
         }
         QRectF toRect() const { return QRectF(left, top, right - left, bottom - top); }
+        // The smallest box that holds this one and the other.
+        Box united(const Box &other) const
+        {
+            return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                std::max(bottom, other.bottom)};
+        }
     };
     virtual Box boundsBox() const = 0;
 
@@ -524,9 +531,6 @@ public:
     static QPointF catmullRomSpline(QPointF p0, QPointF p1, QPointF p2, QPointF p3, double t);
     QPainterPath smoothPathFromPoints(const TgPoints &points) const;
     static double polyLen(const TgPoints &points);
-
-protected:
-    void copyWavyChanges(TgWavy &copy, const Changes &changes) const;
 };
 
 class TgEditableWavy : public TgWavy
@@ -559,8 +563,9 @@ public:
     QCborMap toJson() const override;
 };
 
-// A coil line from start to endPoint whose swing shrinks to half at the end.
-class TgSpring : public TgElement
+// The fields and copy rules that springs and zigzags share; the two kinds differ only in the
+// defaults of their swing and in their geometry.
+class TgOscillation : public TgElement
 {
 public:
     QPointF start;
@@ -569,8 +574,8 @@ public:
     double width = 4;
     LineKind kind = LineKind::normal;
     double opacity = 1;
-    double amplitude = 30;
-    double frequency = 8;
+    double amplitude;
+    double frequency;
     double phase = 0;
     LineEnd lineEnd = LineEnd::none;
     double arrowSize = 16;
@@ -588,6 +593,42 @@ public:
         std::optional<double> phase;
         std::optional<double> arrowSize;
     };
+
+    // The changes of the editable forms.
+    struct EditableChanges
+    {
+        std::optional<QString> id;
+        std::optional<QPointF> start;
+        std::optional<QPointF> endPoint;
+        std::optional<TgColor> color;
+        std::optional<double> width;
+        std::optional<double> opacity;
+        std::optional<double> amplitude;
+        std::optional<double> frequency;
+        std::optional<double> phase;
+        std::optional<double> arrowSize;
+        std::optional<int> selectedPointIndex;
+        std::optional<bool> showControlPoints;
+        std::optional<TgPoints> controlPoints;
+    };
+
+protected:
+    TgOscillation(double defaultAmplitude, double defaultFrequency)
+        : amplitude(defaultAmplitude)
+        , frequency(defaultFrequency)
+    {
+    }
+};
+
+// A coil line from start to endPoint whose swing shrinks to half at the end.
+class TgSpring : public TgOscillation
+{
+public:
+    TgSpring()
+        : TgOscillation(30, 8)
+    {
+    }
+
     TgSpring copyWith(const Changes &changes) const;
 
     TgElementKind elementKind() const override { return TgElementKind::spring; }
@@ -607,22 +648,7 @@ public:
     bool showControlPoints = false;
     TgPoints controlPoints;
 
-    struct Changes
-    {
-        std::optional<QString> id;
-        std::optional<QPointF> start;
-        std::optional<QPointF> endPoint;
-        std::optional<TgColor> color;
-        std::optional<double> width;
-        std::optional<double> opacity;
-        std::optional<double> amplitude;
-        std::optional<double> frequency;
-        std::optional<double> phase;
-        std::optional<double> arrowSize;
-        std::optional<int> selectedPointIndex;
-        std::optional<bool> showControlPoints;
-        std::optional<TgPoints> controlPoints;
-    };
+    using Changes = EditableChanges;
     TgEditableSpring copyWith(const Changes &changes) const;
 
     TgElementKind elementKind() const override { return TgElementKind::editableSpring; }
@@ -631,34 +657,14 @@ public:
 };
 
 // A square-wave line from start to endPoint.
-class TgZigzag : public TgElement
+class TgZigzag : public TgOscillation
 {
 public:
-    QPointF start;
-    QPointF endPoint;
-    TgColor color = 0xFF000000;
-    double width = 4;
-    LineKind kind = LineKind::normal;
-    double opacity = 1;
-    double amplitude = 20;
-    double frequency = 5;
-    double phase = 0;
-    LineEnd lineEnd = LineEnd::none;
-    double arrowSize = 16;
-
-    // Copies keep the element's id.
-    struct Changes
+    TgZigzag()
+        : TgOscillation(20, 5)
     {
-        std::optional<QPointF> start;
-        std::optional<QPointF> endPoint;
-        std::optional<TgColor> color;
-        std::optional<double> width;
-        std::optional<double> opacity;
-        std::optional<double> amplitude;
-        std::optional<double> frequency;
-        std::optional<double> phase;
-        std::optional<double> arrowSize;
-    };
+    }
+
     TgZigzag copyWith(const Changes &changes) const;
 
     TgElementKind elementKind() const override { return TgElementKind::zigzag; }
@@ -678,22 +684,7 @@ public:
     bool showControlPoints = false;
     TgPoints controlPoints;
 
-    struct Changes
-    {
-        std::optional<QString> id;
-        std::optional<QPointF> start;
-        std::optional<QPointF> endPoint;
-        std::optional<TgColor> color;
-        std::optional<double> width;
-        std::optional<double> opacity;
-        std::optional<double> amplitude;
-        std::optional<double> frequency;
-        std::optional<double> phase;
-        std::optional<double> arrowSize;
-        std::optional<int> selectedPointIndex;
-        std::optional<bool> showControlPoints;
-        std::optional<TgPoints> controlPoints;
-    };
+    using Changes = EditableChanges;
     TgEditableZigzag copyWith(const Changes &changes) const;
 
     TgElementKind elementKind() const override { return TgElementKind::editableZigzag; }

@@ -9,34 +9,10 @@
 
 #include <QCborArray>
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 namespace {
 
 using namespace Qt::StringLiterals;
 using namespace tgjson;
-
-// A value the encoding cannot tolerate; caught in TgElement::fromJson and turned into a failure.
-struct ReadError
-{
-    QString message;
-};
-
-[[noreturn]] void fail(const QString &message)
-{
-    throw ReadError{message};
-}
-
-double doubleFromJson(const QCborValue &value, double fallback)
-{
-    if (auto number = finiteNumber(value))
-        return *number;
-    if (value.isString())
-        return parseReal(value.toString()).value_or(fallback);
-    return fallback;
-}
 
 // Rectangle and circle sizes take numbers only; a numeric text keeps the default.
 double numberFromJson(const QCborValue &value, double fallback)
@@ -55,15 +31,10 @@ std::optional<qint64> intFromJson(const QCborValue &value)
     return std::nullopt;
 }
 
-TgColor lowBits(qint64 value)
-{
-    return TgColor(quint64(value) & 0xFFFFFFFFu);
-}
-
 TgColor colorFromJson(const QCborValue &value, TgColor fallback)
 {
     if (value.isInteger())
-        return lowBits(value.toInteger());
+        return colorBits(value.toInteger());
     if (!value.isString())
         return fallback;
     const QString text = value.toString().trimmed();
@@ -87,7 +58,7 @@ TgColor colorFromJson(const QCborValue &value, TgColor fallback)
         return TgColor(number);
     }
     if (auto number = parseInteger(text))
-        return lowBits(*number);
+        return colorBits(*number);
     return fallback;
 }
 
@@ -126,25 +97,6 @@ TgPoints pointsFromJson(const QCborValue &value)
     return points;
 }
 
-TgDash doubleListFromJson(const QCborValue &value)
-{
-    if (!value.isArray())
-        return std::nullopt;
-    QList<double> result;
-    for (const QCborValue &item : value.toArray()) {
-        if (isNumber(item)) {
-            if (auto number = finiteNumber(item))
-                result.append(*number);
-        } else if (!isAbsent(item)) {
-            if (auto number = parseReal(textForm(item)))
-                result.append(*number);
-        }
-    }
-    if (result.isEmpty())
-        return std::nullopt;
-    return result;
-}
-
 template <class E>
 E enumFromJson(const QCborValue &value, E fallback)
 {
@@ -167,25 +119,10 @@ QCborArray pointsToJson(const TgPoints &points)
     return list;
 }
 
-QCborValue dashToJson(const TgDash &dash)
-{
-    if (!dash)
-        return QCborValue(nullptr);
-    QCborArray list;
-    for (double value : *dash)
-        list.append(value);
-    return list;
-}
-
 template <class E>
 QCborValue enumToJson(E value)
 {
     return tgEnumName(value);
-}
-
-QCborValue colorToJson(TgColor color)
-{
-    return qint64(color);
 }
 
 // Reads the keys of one element map.
@@ -200,13 +137,13 @@ public:
     QCborValue value(const QString &key) const { return m_map.value(key); }
     bool contains(const QString &key) const { return m_map.contains(key); }
 
-    double real(const QString &key, double fallback) const { return doubleFromJson(value(key), fallback); }
+    double real(const QString &key, double fallback) const { return realFromJson(value(key), fallback); }
     double number(const QString &key, double fallback) const { return numberFromJson(value(key), fallback); }
     double opacity(const QString &key = u"opacity"_s) const { return qBound(0.0, real(key, 1), 1.0); }
     TgColor color(const QString &key, TgColor fallback) const { return colorFromJson(value(key), fallback); }
     QPointF point(const QString &key) const { return offFromJson(value(key)); }
     TgPoints points(const QString &key) const { return pointsFromJson(value(key)); }
-    TgDash dash() const { return doubleListFromJson(value(u"dash"_s)); }
+    TgDash dash() const { return realListFromJson(value(u"dash"_s)); }
     bool truth(const QString &key) const { return value(key).isTrue(); }
     template <class E>
     E member(const QString &key, E fallback) const
@@ -226,18 +163,7 @@ public:
         element.createdAt = intFromJson(value(u"createdAt"_s));
     }
 
-    int selectedPointIndex() const
-    {
-        const QCborValue index = value(u"selectedPointIndex"_s);
-        if (isAbsent(index))
-            return -1;
-        const std::optional<qint64> number = index.isInteger() ? std::optional<qint64>(index.toInteger())
-            : index.isDouble()                                   ? truncatedInteger(index.toDouble())
-                                                                 : std::nullopt;
-        if (!number)
-            fail(u"Номер выбранной точки элемента должен быть числом"_s);
-        return int(std::clamp<qint64>(*number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    }
+    int selectedPointIndex() const { return pointIndexFromJson(value(u"selectedPointIndex"_s)); }
 
 private:
     QCborMap m_map;
@@ -325,7 +251,7 @@ void readStamp(const Reader &r, TgStamp &e)
         const QCborValue color = r.value(u"color"_s);
         if (!color.isInteger())
             fail(u"Цвет штампа должен быть целым числом"_s);
-        e.color = lowBits(color.toInteger());
+        e.color = colorBits(color.toInteger());
     }
     if (r.contains(u"playerColors"_s)) {
         const QCborValue colors = r.value(u"playerColors"_s);
@@ -561,7 +487,7 @@ void writeCurve(const TgCurve &e, QCborMap &map)
     map.insert(u"arrowSize"_s, e.arrowSize);
     map.insert(u"cap"_s, enumToJson(e.cap));
     map.insert(u"join"_s, enumToJson(e.join));
-    map.insert(u"dash"_s, dashToJson(e.dash));
+    map.insert(u"dash"_s, realListToJson(e.dash));
 }
 
 void writeWavy(const TgWavy &e, QCborMap &map)
@@ -580,7 +506,7 @@ void writeWavy(const TgWavy &e, QCborMap &map)
     map.insert(u"arrowSize"_s, e.arrowSize);
     map.insert(u"cap"_s, enumToJson(e.cap));
     map.insert(u"join"_s, enumToJson(e.join));
-    map.insert(u"dash"_s, dashToJson(e.dash));
+    map.insert(u"dash"_s, realListToJson(e.dash));
 }
 
 template <class T>
@@ -616,17 +542,23 @@ void writeSpiral(const TgSpiral &e, QCborMap &map)
     map.insert(u"arrowSize"_s, e.arrowSize);
 }
 
-template <class T>
-void writeEditing(const T &e, QCborMap &map)
+// An editable kind writes the map of its plain kind under its own tag, then its editing keys.
+template <class Plain, class Editable>
+QCborMap editableJson(const Editable &e)
 {
+    QCborMap map = e.Plain::toJson();
+    map.insert(u"type"_s, e.typeTag());
     map.insert(u"selectedPointIndex"_s, qint64(e.selectedPointIndex));
     map.insert(u"showControlPoints"_s, e.showControlPoints);
+    return map;
 }
 
-// An editable kind writes the map of its plain kind under its own tag, then its editing keys.
-QCborMap retag(QCborMap map, const TgElement &element)
+// Springs, zigzags and spirals keep their control points apart from their geometry: last.
+template <class Plain, class Editable>
+QCborMap editableWaveJson(const Editable &e)
 {
-    map.insert(u"type"_s, element.typeTag());
+    QCborMap map = editableJson<Plain>(e);
+    map.insert(u"controlPoints"_s, pointsToJson(e.controlPoints));
     return map;
 }
 
@@ -658,7 +590,7 @@ Result<PlayerColors> PlayerColors::fromJson(const QCborMap &map)
             continue;
         if (!value.isInteger())
             return Result<PlayerColors>::failure(u"Цвет игрока «%1» должен быть целым числом"_s.arg(QString::fromUtf16(key)));
-        *field = lowBits(value.toInteger());
+        *field = colorBits(value.toInteger());
     }
     const QCborValue isProp = map.value(u"isProp"_s);
     if (!isAbsent(isProp)) {
@@ -703,7 +635,7 @@ QCborMap TgLine::toJson() const
     map.insert(u"opacity"_s, opacity);
     map.insert(u"cap"_s, enumToJson(cap));
     map.insert(u"join"_s, enumToJson(join));
-    map.insert(u"dash"_s, dashToJson(dash));
+    map.insert(u"dash"_s, realListToJson(dash));
     map.insert(u"curveMode"_s, enumToJson(curveMode));
     map.insert(u"curveAmount"_s, curveAmount);
     return map;
@@ -782,7 +714,7 @@ QCborMap TgPolyline::toJson() const
     map.insert(u"opacity"_s, opacity);
     map.insert(u"cap"_s, enumToJson(cap));
     map.insert(u"join"_s, enumToJson(join));
-    map.insert(u"dash"_s, dashToJson(dash));
+    map.insert(u"dash"_s, realListToJson(dash));
     return map;
 }
 
@@ -817,9 +749,7 @@ QCborMap TgCurve::toJson() const
 
 QCborMap TgEditableCurve::toJson() const
 {
-    QCborMap map = retag(TgCurve::toJson(), *this);
-    writeEditing(*this, map);
-    return map;
+    return editableJson<TgCurve>(*this);
 }
 
 QCborMap TgWavy::toJson() const
@@ -831,9 +761,7 @@ QCborMap TgWavy::toJson() const
 
 QCborMap TgEditableWavy::toJson() const
 {
-    QCborMap map = retag(TgWavy::toJson(), *this);
-    writeEditing(*this, map);
-    return map;
+    return editableJson<TgWavy>(*this);
 }
 
 QCborMap TgSpring::toJson() const
@@ -845,10 +773,7 @@ QCborMap TgSpring::toJson() const
 
 QCborMap TgEditableSpring::toJson() const
 {
-    QCborMap map = retag(TgSpring::toJson(), *this);
-    writeEditing(*this, map);
-    map.insert(u"controlPoints"_s, pointsToJson(controlPoints));
-    return map;
+    return editableWaveJson<TgSpring>(*this);
 }
 
 QCborMap TgZigzag::toJson() const
@@ -860,10 +785,7 @@ QCborMap TgZigzag::toJson() const
 
 QCborMap TgEditableZigzag::toJson() const
 {
-    QCborMap map = retag(TgZigzag::toJson(), *this);
-    writeEditing(*this, map);
-    map.insert(u"controlPoints"_s, pointsToJson(controlPoints));
-    return map;
+    return editableWaveJson<TgZigzag>(*this);
 }
 
 QCborMap TgSpiral::toJson() const
@@ -875,8 +797,5 @@ QCborMap TgSpiral::toJson() const
 
 QCborMap TgEditableSpiral::toJson() const
 {
-    QCborMap map = retag(TgSpiral::toJson(), *this);
-    writeEditing(*this, map);
-    map.insert(u"controlPoints"_s, pointsToJson(controlPoints));
-    return map;
+    return editableWaveJson<TgSpiral>(*this);
 }

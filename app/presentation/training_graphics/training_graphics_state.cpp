@@ -59,14 +59,7 @@ QRectF TgState::selectionBounds() const
         if (index < 0)
             continue;
         const TgElement::Box box = m_elements.at(index)->boundsBox();
-        if (!result) {
-            result = box;
-            continue;
-        }
-        result->left = std::min(result->left, box.left);
-        result->top = std::min(result->top, box.top);
-        result->right = std::max(result->right, box.right);
-        result->bottom = std::max(result->bottom, box.bottom);
+        result = result ? result->united(box) : box;
     }
     return result ? result->toRect() : QRectF(0, 0, 0, 0);
 }

@@ -8,25 +8,10 @@
 #include <QCborArray>
 #include <QDebug>
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 using namespace Qt::StringLiterals;
 using namespace tgjson;
 
 namespace {
-
-// A value of the wrong type inside an element map; fails the whole document.
-struct DocumentError
-{
-    QString message;
-};
-
-[[noreturn]] void fail(const QString &message)
-{
-    throw DocumentError{message};
-}
 
 QCborMap pointToJson(QPointF point)
 {
@@ -41,21 +26,6 @@ QCborArray pointsToJson(const TgPoints &points)
     QCborArray list;
     for (QPointF point : points)
         list.append(pointToJson(point));
-    return list;
-}
-
-QCborValue colorToJson(TgColor color)
-{
-    return qint64(color);
-}
-
-QCborValue dashToJson(const TgDash &dash)
-{
-    if (!dash)
-        return QCborValue(nullptr);
-    QCborArray list;
-    for (double value : *dash)
-        list.append(value);
     return list;
 }
 
@@ -82,22 +52,15 @@ public:
     QCborValue value(const QString &key) const { return m_map.value(key); }
     bool contains(const QString &key) const { return m_map.contains(key); }
 
-    double real(const QString &key, double fallback) const { return realOf(value(key), fallback); }
+    double real(const QString &key, double fallback) const { return realFromJson(value(key), fallback); }
     double opacity() const { return qBound(0.0, real(u"opacity"_s, 1), 1.0); }
-
-    static double realOf(const QCborValue &value, double fallback)
-    {
-        if (auto number = finiteNumber(value))
-            return *number;
-        return parseReal(textForm(value)).value_or(fallback);
-    }
 
     static QPointF pointOf(const QCborValue &value)
     {
         if (!value.isMap())
             return QPointF();
         const QCborMap map = value.toMap();
-        return QPointF(realOf(map.value(u"x"_s), 0), realOf(map.value(u"y"_s), 0));
+        return QPointF(realFromJson(map.value(u"x"_s), 0), realFromJson(map.value(u"y"_s), 0));
     }
 
     QPointF point(const QString &key) const { return pointOf(value(key)); }
@@ -113,24 +76,7 @@ public:
         return points;
     }
 
-    TgDash dash() const
-    {
-        const QCborValue list = value(u"dash"_s);
-        if (!list.isArray())
-            return std::nullopt;
-        QList<double> result;
-        for (const QCborValue &item : list.toArray()) {
-            if (isNumber(item)) {
-                if (auto number = finiteNumber(item))
-                    result.append(*number);
-            } else if (auto number = parseReal(textForm(item))) {
-                result.append(*number);
-            }
-        }
-        if (result.isEmpty())
-            return std::nullopt;
-        return result;
-    }
+    TgDash dash() const { return realListFromJson(value(u"dash"_s)); }
 
     template <class E>
     E name(const QString &key, E fallback) const
@@ -147,27 +93,14 @@ public:
             return fallback;
         if (!value.isInteger())
             fail(u"Цвет «%1» элемента должен быть целым числом"_s.arg(key));
-        return TgColor(quint64(value.toInteger()) & 0xFFFFFFFFu);
+        return colorBits(value.toInteger());
     }
 
     TgColor color(const QString &key, TgColor fallback) const { return colorOf(value(key), fallback, key); }
 
     bool truth(const QString &key) const { return value(key).isTrue(); }
 
-    int selectedPointIndex() const
-    {
-        const QCborValue index = value(u"selectedPointIndex"_s);
-        if (isAbsent(index))
-            return -1;
-        std::optional<qint64> number;
-        if (index.isInteger())
-            number = index.toInteger();
-        else if (index.isDouble())
-            number = truncatedInteger(index.toDouble());
-        if (!number)
-            fail(u"Номер выбранной точки элемента должен быть числом"_s);
-        return int(std::clamp<qint64>(*number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    }
+    int selectedPointIndex() const { return pointIndexFromJson(value(u"selectedPointIndex"_s)); }
 
     QString text(const QString &key) const { return textForm(value(key)); }
 
@@ -201,7 +134,7 @@ QCborMap TgState::elementToJson(const TgElement &element)
         map.insert(u"opacity"_s, e.opacity);
         map.insert(u"cap"_s, nameToJson(e.cap));
         map.insert(u"join"_s, nameToJson(e.join));
-        map.insert(u"dash"_s, dashToJson(e.dash));
+        map.insert(u"dash"_s, realListToJson(e.dash));
         map.insert(u"curveMode"_s, nameToJson(e.curveMode));
         map.insert(u"curveAmount"_s, e.curveAmount);
         return map;
@@ -225,7 +158,7 @@ QCborMap TgState::elementToJson(const TgElement &element)
         map.insert(u"opacity"_s, e.opacity);
         map.insert(u"cap"_s, nameToJson(e.cap));
         map.insert(u"join"_s, nameToJson(e.join));
-        map.insert(u"dash"_s, dashToJson(e.dash));
+        map.insert(u"dash"_s, realListToJson(e.dash));
         if (editable) {
             map.insert(u"showControlPoints"_s, editable->showControlPoints);
             map.insert(u"selectedPointIndex"_s, qint64(editable->selectedPointIndex));
@@ -303,15 +236,8 @@ QCborMap TgState::elementToJson(const TgElement &element)
         map.insert(u"opacity"_s, e.opacity);
         if (e.color)
             map.insert(u"color"_s, colorToJson(*e.color));
-        if (e.playerColors) {
-            QCborMap colors;
-            colors.insert(u"jersey"_s, colorToJson(e.playerColors->jersey));
-            colors.insert(u"shorts"_s, colorToJson(e.playerColors->shorts));
-            colors.insert(u"skin"_s, colorToJson(e.playerColors->skin));
-            colors.insert(u"socks"_s, colorToJson(e.playerColors->socks));
-            colors.insert(u"isProp"_s, e.playerColors->isProp);
-            map.insert(u"playerColors"_s, colors);
-        }
+        if (e.playerColors)
+            map.insert(u"playerColors"_s, e.playerColors->toJson());
         return map;
     }
     case TgElementKind::text: {
@@ -498,7 +424,7 @@ std::shared_ptr<TgElement> readDocumentElement(const DocumentReader &r, const QS
             const QCborValue color = r.value(u"color"_s);
             if (!color.isInteger())
                 fail(u"Цвет штампа должен быть целым числом"_s);
-            e->color = TgColor(quint64(color.toInteger()) & 0xFFFFFFFFu);
+            e->color = colorBits(color.toInteger());
         }
         if (r.contains(u"playerColors"_s)) {
             const QCborValue value = r.value(u"playerColors"_s);
@@ -573,14 +499,14 @@ Result<TgElementPtr> TgState::elementFromJson(const QCborMap &map)
         if (element)
             element->id = id;
         return TgElementPtr(std::move(element));
-    } catch (const DocumentError &error) {
+    } catch (const ReadError &error) {
         return Result<TgElementPtr>::failure(error.message);
     }
 }
 
 double TgState::asDouble(const QCborValue &value, double fallback)
 {
-    return DocumentReader::realOf(value, fallback);
+    return realFromJson(value, fallback);
 }
 
 // --- document ---

@@ -17,15 +17,17 @@ double distance(QPointF a, QPointF b)
     return QLineF(a, b).length();
 }
 
-// The base fields that a rebuilt editable element takes: the id and nothing else.
-void resetBase(TgElement &element, const QString &id)
+// The editable form of a spring or zigzag: the same id, shape and look (the other base fields
+// start afresh), with control points sampled along its wave.
+template <class Editable, class Plain>
+std::shared_ptr<Editable> editableOscillation(const Plain &plain)
 {
-    element.id = id;
-    element.layer = QStringLiteral("default");
-    element.locked = false;
-    element.hidden = false;
-    element.name.reset();
-    element.createdAt.reset();
+    auto editable = std::make_shared<Editable>();
+    TgElementEdit::resetMeta(*editable, plain.id);
+    TgElementEdit::copyOscillation(*editable, plain);
+    editable->controlPoints = TgElementEdit::controlPointSeries(editable->start, editable->endPoint, 13,
+                                                                editable->amplitude, editable->frequency, editable->phase);
+    return editable;
 }
 
 } // namespace
@@ -73,22 +75,7 @@ void TgState::editZigzagPoints()
     commitUndo();
     if (distance(zigzag->start, zigzag->endPoint) < 1)
         return;
-    auto editable = std::make_shared<TgEditableZigzag>();
-    resetBase(*editable, zigzag->id);
-    editable->start = zigzag->start;
-    editable->endPoint = zigzag->endPoint;
-    editable->color = zigzag->color;
-    editable->width = zigzag->width;
-    editable->kind = zigzag->kind;
-    editable->opacity = zigzag->opacity;
-    editable->amplitude = zigzag->amplitude;
-    editable->frequency = zigzag->frequency;
-    editable->phase = zigzag->phase;
-    editable->lineEnd = zigzag->lineEnd;
-    editable->arrowSize = zigzag->arrowSize;
-    editable->controlPoints = TgElementEdit::controlPointSeries(editable->start, editable->endPoint, 13,
-                                                                editable->amplitude, editable->frequency, editable->phase);
-    enterPointEditing(editable);
+    enterPointEditing(editableOscillation<TgEditableZigzag>(*zigzag));
 }
 
 void TgState::editSpringPoints()
@@ -99,22 +86,7 @@ void TgState::editSpringPoints()
     commitUndo();
     if (distance(spring->start, spring->endPoint) < 1)
         return;
-    auto editable = std::make_shared<TgEditableSpring>();
-    resetBase(*editable, spring->id);
-    editable->start = spring->start;
-    editable->endPoint = spring->endPoint;
-    editable->color = spring->color;
-    editable->width = spring->width;
-    editable->kind = spring->kind;
-    editable->opacity = spring->opacity;
-    editable->amplitude = spring->amplitude;
-    editable->frequency = spring->frequency;
-    editable->phase = spring->phase;
-    editable->lineEnd = spring->lineEnd;
-    editable->arrowSize = spring->arrowSize;
-    editable->controlPoints = TgElementEdit::controlPointSeries(editable->start, editable->endPoint, 13,
-                                                                editable->amplitude, editable->frequency, editable->phase);
-    enterPointEditing(editable);
+    enterPointEditing(editableOscillation<TgEditableSpring>(*spring));
 }
 
 void TgState::editSpiralPoints()
@@ -126,20 +98,9 @@ void TgState::editSpiralPoints()
     if (distance(spiral->start, spiral->endPoint) < 1)
         return;
     auto editable = std::make_shared<TgEditableSpiral>();
-    resetBase(*editable, spiral->id);
-    editable->start = spiral->start;
-    editable->endPoint = spiral->endPoint;
-    editable->color = spiral->color;
-    editable->width = spiral->width;
-    editable->kind = spiral->kind;
-    editable->opacity = spiral->opacity;
-    editable->amplitude = spiral->amplitude;
-    editable->turns = spiral->turns;
-    editable->phase = spiral->phase;
-    editable->fadeEdge = spiral->fadeEdge;
+    TgElementEdit::resetMeta(*editable, spiral->id);
+    TgElementEdit::copySpiral(*editable, *spiral);
     editable->grow = 0;
-    editable->lineEnd = spiral->lineEnd;
-    editable->arrowSize = spiral->arrowSize;
     editable->controlPoints = TgElementEdit::controlPointSeries(
         editable->start, editable->endPoint, 17, editable->amplitude, editable->turns, editable->phase, editable->fadeEdge);
     enterPointEditing(editable);
@@ -163,7 +124,7 @@ void TgState::editLineAsCurve(bool withMiddlePoint)
     const auto *line = tgAs<TgLine>(current);
     commitUndo();
     auto curve = std::make_shared<TgEditableCurve>();
-    resetBase(*curve, line->id);
+    TgElementEdit::resetMeta(*curve, line->id);
     curve->color = line->color;
     curve->width = line->width;
     curve->kind = line->kind;

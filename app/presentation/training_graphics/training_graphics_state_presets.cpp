@@ -254,14 +254,7 @@ std::optional<QRectF> TgState::boundsForElements(const QList<TgElementPtr> &elem
         const double height = box.bottom - box.top;
         if (std::isnan(width) || std::isnan(height) || std::isnan(box.left) || std::isnan(box.top))
             continue;
-        if (!result) {
-            result = box;
-            continue;
-        }
-        result->left = std::min(result->left, box.left);
-        result->top = std::min(result->top, box.top);
-        result->right = std::max(result->right, box.right);
-        result->bottom = std::max(result->bottom, box.bottom);
+        result = result ? result->united(box) : box;
     }
     if (!result)
         return std::nullopt;

@@ -17,15 +17,9 @@ double distance(QPointF a, QPointF b)
     return QLineF(a, b).length();
 }
 
-template <class T>
-void setDraftBase(T &element)
+void setDraftBase(TgElement &element)
 {
-    element.id = previewId;
-    element.layer = QStringLiteral("default");
-    element.locked = false;
-    element.hidden = false;
-    element.name.reset();
-    element.createdAt.reset();
+    TgElementEdit::resetMeta(element, previewId);
 }
 
 std::shared_ptr<TgText> textDraft(QPointF point)
@@ -55,6 +49,44 @@ std::shared_ptr<TgStamp> stampDraft(const QString &asset, QPointF point)
     stamp->rotation = 0;
     stamp->opacity = 0.8;
     return stamp;
+}
+
+// The draft of a spring or zigzag drawn from `point`: 200 units long to the right, with control
+// points sampled along its wave.
+template <class T>
+std::shared_ptr<T> oscillationDraft(QPointF point, LineKind kind, double amplitude, double frequency, int pointCount)
+{
+    auto draft = std::make_shared<T>();
+    setDraftBase(*draft);
+    draft->start = point;
+    draft->endPoint = point + QPointF(200, 0);
+    draft->color = 0xFFFFFFFF;
+    draft->width = 2;
+    draft->kind = kind;
+    draft->opacity = 0.7;
+    draft->amplitude = amplitude;
+    draft->frequency = frequency;
+    draft->phase = 0;
+    draft->lineEnd = LineEnd::none;
+    draft->arrowSize = 16;
+    draft->controlPoints = TgElementEdit::controlPointSeries(draft->start, draft->endPoint, pointCount, draft->amplitude,
+                                                             draft->frequency, draft->phase);
+    draft->showControlPoints = true;
+    draft->selectedPointIndex = -1;
+    return draft;
+}
+
+// A drawn spring or zigzag as it stays on the board: a new id, the draft's shape and look, full
+// opacity.
+template <class T>
+std::shared_ptr<T> drawnOscillation(const T &draft, const QString &id)
+{
+    auto element = std::make_shared<T>();
+    element->id = id;
+    TgElementEdit::copyOscillation(*element, draft);
+    element->controlPoints = draft.controlPoints;
+    element->opacity = 1;
+    return element;
 }
 
 // The colours a stamp placed by a drag gets from the folder of its picture.
@@ -497,48 +529,14 @@ void TgState::startCurve(QPointF point)
 void TgState::startZigzag(QPointF point)
 {
     commitUndo();
-    auto zigzag = std::make_shared<TgEditableZigzag>();
-    setDraftBase(*zigzag);
-    zigzag->start = point;
-    zigzag->endPoint = point + QPointF(200, 0);
-    zigzag->color = 0xFFFFFFFF;
-    zigzag->width = 2;
-    zigzag->kind = LineKind::zigzag;
-    zigzag->opacity = 0.7;
-    zigzag->amplitude = 20;
-    zigzag->frequency = 4;
-    zigzag->phase = 0;
-    zigzag->lineEnd = LineEnd::none;
-    zigzag->arrowSize = 16;
-    zigzag->controlPoints = TgElementEdit::controlPointSeries(zigzag->start, zigzag->endPoint, 9, zigzag->amplitude,
-                                                              zigzag->frequency, zigzag->phase);
-    zigzag->showControlPoints = true;
-    zigzag->selectedPointIndex = -1;
-    m_draftElement = zigzag;
+    m_draftElement = oscillationDraft<TgEditableZigzag>(point, LineKind::zigzag, 20, 4, 9);
     notifyListeners();
 }
 
 void TgState::startSpring(QPointF point)
 {
     commitUndo();
-    auto spring = std::make_shared<TgEditableSpring>();
-    setDraftBase(*spring);
-    spring->start = point;
-    spring->endPoint = point + QPointF(200, 0);
-    spring->color = 0xFFFFFFFF;
-    spring->width = 2;
-    spring->kind = LineKind::normal;
-    spring->opacity = 0.7;
-    spring->amplitude = 25;
-    spring->frequency = 8;
-    spring->phase = 0;
-    spring->lineEnd = LineEnd::none;
-    spring->arrowSize = 16;
-    spring->controlPoints = TgElementEdit::controlPointSeries(spring->start, spring->endPoint, 13, spring->amplitude,
-                                                              spring->frequency, spring->phase);
-    spring->showControlPoints = true;
-    spring->selectedPointIndex = -1;
-    m_draftElement = spring;
+    m_draftElement = oscillationDraft<TgEditableSpring>(point, LineKind::normal, 25, 8, 13);
     notifyListeners();
 }
 
@@ -596,21 +594,7 @@ void TgState::finishZigzag()
     if (!draft)
         return;
     commitUndo();
-    auto zigzag = std::make_shared<TgEditableZigzag>();
-    zigzag->id = newId();
-    zigzag->start = draft->start;
-    zigzag->endPoint = draft->endPoint;
-    zigzag->controlPoints = draft->controlPoints;
-    zigzag->color = draft->color;
-    zigzag->width = draft->width;
-    zigzag->kind = draft->kind;
-    zigzag->amplitude = draft->amplitude;
-    zigzag->frequency = draft->frequency;
-    zigzag->phase = draft->phase;
-    zigzag->lineEnd = draft->lineEnd;
-    zigzag->arrowSize = draft->arrowSize;
-    zigzag->opacity = 1;
-    commitDrawnShape(zigzag);
+    commitDrawnShape(drawnOscillation(*draft, newId()));
 }
 
 void TgState::finishSpring()
@@ -619,21 +603,7 @@ void TgState::finishSpring()
     if (!draft)
         return;
     commitUndo();
-    auto spring = std::make_shared<TgEditableSpring>();
-    spring->id = newId();
-    spring->start = draft->start;
-    spring->endPoint = draft->endPoint;
-    spring->controlPoints = draft->controlPoints;
-    spring->color = draft->color;
-    spring->width = draft->width;
-    spring->kind = draft->kind;
-    spring->amplitude = draft->amplitude;
-    spring->frequency = draft->frequency;
-    spring->phase = draft->phase;
-    spring->lineEnd = draft->lineEnd;
-    spring->arrowSize = draft->arrowSize;
-    spring->opacity = 1;
-    commitDrawnShape(spring);
+    commitDrawnShape(drawnOscillation(*draft, newId()));
 }
 
 void TgState::finishSpiral()
@@ -644,18 +614,8 @@ void TgState::finishSpiral()
     commitUndo();
     auto spiral = std::make_shared<TgEditableSpiral>();
     spiral->id = newId();
-    spiral->start = draft->start;
-    spiral->endPoint = draft->endPoint;
+    TgElementEdit::copySpiral(*spiral, *draft);
     spiral->controlPoints = draft->controlPoints;
-    spiral->color = draft->color;
-    spiral->width = draft->width;
-    spiral->kind = draft->kind;
-    spiral->amplitude = draft->amplitude;
-    spiral->turns = draft->turns;
-    spiral->phase = draft->phase;
-    spiral->fadeEdge = draft->fadeEdge;
-    spiral->lineEnd = draft->lineEnd;
-    spiral->arrowSize = draft->arrowSize;
     spiral->opacity = 1;
     spiral->grow = 0;
     commitDrawnShape(spiral);

@@ -159,6 +159,20 @@ std::optional<MultipartField> pickedFilePart(const WorkspacePickedFile &file, QS
     return std::nullopt;
 }
 
+// Posts one form write. A request without a reply fails with the transport message, a reply
+// that `accept` does not take with the reply's own message or `failure`.
+QCoro::Task<Status> postFormWrite(QUrl address, QueryItems fields, std::chrono::milliseconds timeout,
+                                  bool (*accept)(const Reply &), QString failure)
+{
+    const HttpResponse response = co_await wv::postForm(address, fields, timeout, formType.toUtf8());
+    if (!response.hasReply())
+        co_return Status::failure(wv::transportMessage(response));
+    const Reply reply = decodeReply(response);
+    if (!accept(reply))
+        co_return Status::failure(failureText({reply.record}, failure));
+    co_return success();
+}
+
 } // namespace
 
 WorkspacePlayerDataBridge::WorkspacePlayerDataBridge(QString apiBase)
@@ -468,14 +482,8 @@ QCoro::Task<Status> WorkspacePlayerDataBridge::saveDiaryNote(qint64 clubId, QStr
                             {u"entry_type"_s, u"coach_note"_s},
                             {u"entry_date"_s, dateOf(date)},
                             {u"note"_s, text}};
-    const QUrl address(base + u"/workspace/player_diary.php"_s);
-    const HttpResponse response = co_await wv::postForm(address, fields, 20s, formType.toUtf8());
-    if (!response.hasReply())
-        co_return Status::failure(wv::transportMessage(response));
-    const Reply reply = decodeReply(response);
-    if (!mapOk(reply))
-        co_return Status::failure(failureText({reply.record}, u"Не удалось сохранить дневник игрока"_s));
-    co_return success();
+    co_return co_await postFormWrite(QUrl(base + u"/workspace/player_diary.php"_s), fields, 20s, mapOk,
+                                     u"Не удалось сохранить дневник игрока"_s);
 }
 
 QCoro::Task<Status> WorkspacePlayerDataBridge::updateDiaryEntry(qint64 clubId, QDateTime date, qint64 diaryEntryId,
@@ -502,14 +510,8 @@ QCoro::Task<Status> WorkspacePlayerDataBridge::updateDiaryEntry(qint64 clubId, Q
                             {u"diary_entry_id"_s, QString::number(diaryEntryId)},
                             {u"entry_date"_s, dateOf(date)},
                             {u"note"_s, text}};
-    const QUrl address(base + u"/workspace/player_diary.php"_s);
-    const HttpResponse response = co_await wv::postForm(address, fields, 20s, formType.toUtf8());
-    if (!response.hasReply())
-        co_return Status::failure(wv::transportMessage(response));
-    const Reply reply = decodeReply(response);
-    if (!mapOk(reply))
-        co_return Status::failure(failureText({reply.record}, u"Не удалось обновить дневник игрока"_s));
-    co_return success();
+    co_return co_await postFormWrite(QUrl(base + u"/workspace/player_diary.php"_s), fields, 20s, mapOk,
+                                     u"Не удалось обновить дневник игрока"_s);
 }
 
 QCoro::Task<Status> WorkspacePlayerDataBridge::savePlayerEventNote(QString note, QCborMap player, QCborMap event) const
@@ -522,14 +524,8 @@ QCoro::Task<Status> WorkspacePlayerDataBridge::savePlayerEventNote(QString note,
     const QueryItems fields{{u"event_id"_s, QString::number(eventId)},
                             {u"player_id"_s, QString::number(playerId)},
                             {u"note"_s, note.trimmed()}};
-    const QUrl address(base + u"/save_player_event_note.php"_s);
-    const HttpResponse response = co_await wv::postForm(address, fields, 20s, formType.toUtf8());
-    if (!response.hasReply())
-        co_return Status::failure(wv::transportMessage(response));
-    const Reply reply = decodeReply(response);
-    if (!plainOk(reply))
-        co_return Status::failure(failureText({reply.record}, u"Не удалось сохранить заметку"_s));
-    co_return success();
+    co_return co_await postFormWrite(QUrl(base + u"/save_player_event_note.php"_s), fields, 20s, plainOk,
+                                     u"Не удалось сохранить заметку"_s);
 }
 
 QCoro::Task<Status> WorkspacePlayerDataBridge::updatePlayerMatch(QueryItems fields, QCborMap player, QCborMap match,
@@ -547,14 +543,8 @@ QCoro::Task<Status> WorkspacePlayerDataBridge::updatePlayerMatch(QueryItems fiel
                     {u"team_id"_s, QString::number(teamId)}};
     for (const auto &[key, value] : fields)
         setField(form, key, value);
-    const QUrl address(base + u"/update_player_match.php"_s);
-    const HttpResponse response = co_await wv::postForm(address, form, 30s, formType.toUtf8());
-    if (!response.hasReply())
-        co_return Status::failure(wv::transportMessage(response));
-    const Reply reply = decodeReply(response);
-    if (!plainOk(reply))
-        co_return Status::failure(failureText({reply.record}, u"Не удалось обновить матч"_s));
-    co_return success();
+    co_return co_await postFormWrite(QUrl(base + u"/update_player_match.php"_s), form, 30s, plainOk,
+                                     u"Не удалось обновить матч"_s);
 }
 
 QCoro::Task<Status> WorkspacePlayerDataBridge::updatePlayerFields(QueryItems fields, QCborMap player,
@@ -570,12 +560,6 @@ QCoro::Task<Status> WorkspacePlayerDataBridge::updatePlayerFields(QueryItems fie
         form.append({u"team_id"_s, QString::number(teamId)});
     for (const auto &[key, value] : fields)
         setField(form, key, value);
-    const QUrl address(base + u"/update_player.php"_s);
-    const HttpResponse response = co_await wv::postForm(address, form, 20s, formType.toUtf8());
-    if (!response.hasReply())
-        co_return Status::failure(wv::transportMessage(response));
-    const Reply reply = decodeReply(response);
-    if (!plainOk(reply))
-        co_return Status::failure(failureText({reply.record}, u"Не удалось сохранить данные игрока"_s));
-    co_return success();
+    co_return co_await postFormWrite(QUrl(base + u"/update_player.php"_s), form, 20s, plainOk,
+                                     u"Не удалось сохранить данные игрока"_s);
 }

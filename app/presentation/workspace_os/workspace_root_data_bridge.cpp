@@ -292,6 +292,15 @@ std::optional<QCborMap> acceptedObject(const HttpResponse &response)
     return decoded->toMap();
 }
 
+// A request for one team; all of them start before the first is awaited.
+template <class T>
+struct TeamRequest
+{
+    qint64 id;
+    QString name;
+    QCoro::Task<T> reply;
+};
+
 } // namespace
 
 struct WorkspaceRootDataBridge::TeamCollection
@@ -397,13 +406,7 @@ QCoro::Task<Nodes> WorkspaceRootDataBridge::loadTeamCollection(const TeamCollect
 {
     const Rows teams = effectiveTeams();
     const bool manyTeams = teams.size() > 1;
-    struct Pending
-    {
-        qint64 id;
-        QString name;
-        QCoro::Task<Result<Rows>> rows;
-    };
-    std::vector<Pending> pending;
+    std::vector<TeamRequest<Result<Rows>>> pending;
     for (const QCborMap &team : teams) {
         const qint64 id = WorkspaceEntityDataBridge::teamId(team);
         if (id < 1)
@@ -416,8 +419,8 @@ QCoro::Task<Nodes> WorkspaceRootDataBridge::loadTeamCollection(const TeamCollect
         : collection.kind == K::training                    ? u"trainings"_s
                                                             : u"calendar"_s;
     Nodes nodes;
-    for (Pending &team : pending) {
-        const Rows rows = (co_await std::move(team.rows)).valueOr({});
+    for (auto &team : pending) {
+        const Rows rows = (co_await std::move(team.reply)).valueOr({});
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const QCborMap &row = rows.at(i);
             QCborMap payload = row;
@@ -448,13 +451,7 @@ QCoro::Task<Nodes> WorkspaceRootDataBridge::loadTrackerSessions() const
     const Rows teams = effectiveTeams();
     const bool manyTeams = teams.size() > 1;
     const QUrl url = Endpoints::api(u"tracker/get_tracker_sessions.php"_s);
-    struct Pending
-    {
-        qint64 id;
-        QString name;
-        QCoro::Task<HttpResponse> response;
-    };
-    std::vector<Pending> pending;
+    std::vector<TeamRequest<HttpResponse>> pending;
     for (const QCborMap &team : teams) {
         const qint64 id = WorkspaceEntityDataBridge::teamId(team);
         if (id <= 0)
@@ -467,8 +464,8 @@ QCoro::Task<Nodes> WorkspaceRootDataBridge::loadTrackerSessions() const
     }
 
     Nodes nodes;
-    for (Pending &team : pending) {
-        const HttpResponse response = co_await std::move(team.response);
+    for (auto &team : pending) {
+        const HttpResponse response = co_await std::move(team.reply);
         if (!response.hasReply())
             continue;
         const auto decoded = wv::parseJson(response.text());
@@ -677,13 +674,7 @@ QCoro::Task<Nodes> WorkspaceRootDataBridge::loadTrainingGraphicsForFolder(qint64
     const Rows teams = effectiveTeams();
     const bool manyTeams = teams.size() > 1;
     const QUrl url = Endpoints::api(u"list_training_graphics.php"_s);
-    struct Pending
-    {
-        qint64 id;
-        QString name;
-        QCoro::Task<HttpResponse> response;
-    };
-    std::vector<Pending> pending;
+    std::vector<TeamRequest<HttpResponse>> pending;
     for (const QCborMap &team : teams) {
         const qint64 id = WorkspaceEntityDataBridge::teamId(team);
         if (id <= 0)
@@ -699,8 +690,8 @@ QCoro::Task<Nodes> WorkspaceRootDataBridge::loadTrainingGraphicsForFolder(qint64
     }
 
     Nodes nodes;
-    for (Pending &team : pending) {
-        const auto reply = acceptedObject(co_await std::move(team.response));
+    for (auto &team : pending) {
+        const auto reply = acceptedObject(co_await std::move(team.reply));
         if (!reply)
             continue;
         const QCborValue rows = wv::firstPresent(*reply, {u"items", u"graphics", u"data"});

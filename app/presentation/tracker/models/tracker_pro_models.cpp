@@ -28,6 +28,7 @@ QString textOr(const QJsonValue &value, const QString &fallback)
 }
 
 using TrackerJson::firstNonEmpty;
+using TrackerJson::orNull;
 using TrackerJson::textForm;
 using TrackerJson::wholeByText;
 
@@ -73,21 +74,6 @@ double safeTrackerMaxSpeedKmh(const QJsonValue &value)
 std::optional<QString> playerNameOf(const QJsonObject &object)
 {
     return nonEmpty(firstNonEmpty(object, {u"player_name", u"full_name", u"fullName", u"name", u"fio"}));
-}
-
-QCborValue optionalToCbor(const std::optional<qint64> &value)
-{
-    return value ? QCborValue(*value) : QCborValue(nullptr);
-}
-
-QCborValue optionalToCbor(const std::optional<double> &value)
-{
-    return value ? QCborValue(*value) : QCborValue(nullptr);
-}
-
-QCborValue optionalToCbor(const std::optional<QString> &value)
-{
-    return value ? QCborValue(*value) : QCborValue(nullptr);
 }
 
 // Marked nearby by the server and seen from 15 s in the future to 90 s ago.
@@ -298,20 +284,20 @@ TrackerFieldModel TrackerFieldModel::fromJson(const QJsonObject &json)
 QCborMap TrackerFieldModel::toOrderedJson(std::optional<qint64> overrideClubId, std::optional<qint64> overrideTeamId) const
 {
     QCborMap map;
-    map.insert(QStringLiteral("id"), optionalToCbor(id));
-    map.insert(QStringLiteral("club_id"), optionalToCbor(overrideClubId ? overrideClubId : clubId));
-    map.insert(QStringLiteral("team_id"), optionalToCbor(overrideTeamId ? overrideTeamId : teamId));
+    map.insert(QStringLiteral("id"), orNull(id));
+    map.insert(QStringLiteral("club_id"), orNull(overrideClubId ? overrideClubId : clubId));
+    map.insert(QStringLiteral("team_id"), orNull(overrideTeamId ? overrideTeamId : teamId));
     map.insert(QStringLiteral("title"), title);
     map.insert(QStringLiteral("length_m"), lengthM);
     map.insert(QStringLiteral("width_m"), widthM);
-    map.insert(QStringLiteral("corner_a_lat"), optionalToCbor(cornerALat));
-    map.insert(QStringLiteral("corner_a_lng"), optionalToCbor(cornerALng));
-    map.insert(QStringLiteral("corner_b_lat"), optionalToCbor(cornerBLat));
-    map.insert(QStringLiteral("corner_b_lng"), optionalToCbor(cornerBLng));
-    map.insert(QStringLiteral("corner_c_lat"), optionalToCbor(cornerCLat));
-    map.insert(QStringLiteral("corner_c_lng"), optionalToCbor(cornerCLng));
-    map.insert(QStringLiteral("corner_d_lat"), optionalToCbor(cornerDLat));
-    map.insert(QStringLiteral("corner_d_lng"), optionalToCbor(cornerDLng));
+    map.insert(QStringLiteral("corner_a_lat"), orNull(cornerALat));
+    map.insert(QStringLiteral("corner_a_lng"), orNull(cornerALng));
+    map.insert(QStringLiteral("corner_b_lat"), orNull(cornerBLat));
+    map.insert(QStringLiteral("corner_b_lng"), orNull(cornerBLng));
+    map.insert(QStringLiteral("corner_c_lat"), orNull(cornerCLat));
+    map.insert(QStringLiteral("corner_c_lng"), orNull(cornerCLng));
+    map.insert(QStringLiteral("corner_d_lat"), orNull(cornerDLat));
+    map.insert(QStringLiteral("corner_d_lng"), orNull(cornerDLng));
     map.insert(QStringLiteral("is_default"), isDefault);
     return map;
 }
@@ -400,10 +386,10 @@ QCborMap TrackerPlayerOption::toOrderedJson() const
     QCborMap map;
     map.insert(QStringLiteral("id"), id);
     map.insert(QStringLiteral("name"), name);
-    map.insert(QStringLiteral("display_name"), optionalToCbor(displayName));
-    map.insert(QStringLiteral("avatar"), optionalToCbor(avatar));
-    map.insert(QStringLiteral("number"), optionalToCbor(number));
-    map.insert(QStringLiteral("position"), optionalToCbor(position));
+    map.insert(QStringLiteral("display_name"), orNull(displayName));
+    map.insert(QStringLiteral("avatar"), orNull(avatar));
+    map.insert(QStringLiteral("number"), orNull(number));
+    map.insert(QStringLiteral("position"), orNull(position));
     QCborArray ids;
     for (const qint64 identity : identityIds)
         ids.append(identity);

@@ -3,6 +3,7 @@
 #include "core/result.h"
 
 #include <QCborMap>
+#include <QCborValue>
 #include <QColor>
 #include <QDateTime>
 #include <QJsonObject>
@@ -283,6 +284,12 @@ std::optional<qint64> wholeByText(const QJsonValue &value);
 // The first trimmed text form under `keys` that is neither empty nor "null".
 QString firstNonEmpty(const QJsonObject &object, std::initializer_list<QStringView> keys,
                       const QString &fallback = {});
+// An optional field as written to the server: its value, or null for none.
+template <class T>
+QCborValue orNull(const std::optional<T> &value)
+{
+    return value ? QCborValue(*value) : QCborValue(nullptr);
+}
 
 } // namespace TrackerJson
 

@@ -49,11 +49,6 @@ void addTimeFilter(Query &query, const QString &date, const QString &fromTime, c
     addText(query, QStringLiteral("to_time"), toTime);
 }
 
-QCborValue optionalToCbor(const std::optional<qint64> &value)
-{
-    return value ? QCborValue(*value) : QCborValue(nullptr);
-}
-
 template <class T>
 Result<T> failed(const QString &message)
 {
@@ -398,10 +393,10 @@ QCoro::Task<Status> ZorevizIruApi::registerOrBindDevice(std::optional<qint64> ba
     body.insert(QStringLiteral("action"), playerId ? QStringLiteral("bind") : QStringLiteral("unbind"));
     body.insert(QStringLiteral("club_id"), clubId);
     body.insert(QStringLiteral("team_id"), teamId);
-    body.insert(QStringLiteral("player_id"), optionalToCbor(playerId));
+    body.insert(QStringLiteral("player_id"), TrackerJson::orNull(playerId));
     body.insert(QStringLiteral("device_uuid"), deviceUuid);
     body.insert(QStringLiteral("device_name"), deviceName);
-    body.insert(QStringLiteral("battery_percent"), optionalToCbor(batteryPercent));
+    body.insert(QStringLiteral("battery_percent"), TrackerJson::orNull(batteryPercent));
     body.insert(QStringLiteral("replace_existing"), 1);
     const QUrl url = endpoint(QStringLiteral("/save_tracker_device.php"));
     const auto reply = co_await post(url, body);
@@ -415,7 +410,7 @@ QCoro::Task<Result<QJsonObject>> ZorevizIruApi::forgetServerDevice(std::optional
 {
     QCborMap body;
     body.insert(QStringLiteral("team_id"), teamId);
-    body.insert(QStringLiteral("device_id"), optionalToCbor(deviceId));
+    body.insert(QStringLiteral("device_id"), TrackerJson::orNull(deviceId));
     body.insert(QStringLiteral("device_uuid"), deviceUuid);
     body.insert(QStringLiteral("device_name"), deviceName);
     body.insert(QStringLiteral("delete_aliases"), true);
@@ -442,12 +437,12 @@ QCoro::Task<Result<QJsonObject>> ZorevizIruApi::saveGpsSession(qint64 clubId, QS
     body.insert(QStringLiteral("club_id"), clubId);
     body.insert(QStringLiteral("team_id"), teamId);
     body.insert(QStringLiteral("user_id"), QCborValue(nullptr));
-    body.insert(QStringLiteral("player_id"), optionalToCbor(playerId));
+    body.insert(QStringLiteral("player_id"), TrackerJson::orNull(playerId));
     body.insert(QStringLiteral("device_uuid"), deviceUuid);
     body.insert(QStringLiteral("device_name"), deviceName);
     body.insert(QStringLiteral("record"), record.toOrderedJson());
     body.insert(QStringLiteral("points"), pointRows);
-    body.insert(QStringLiteral("field_id"), optionalToCbor(fieldId));
+    body.insert(QStringLiteral("field_id"), TrackerJson::orNull(fieldId));
     const QUrl url = endpoint(QStringLiteral("/save_tracker_session.php"));
     co_return co_await post(url, body);
 }

@@ -16,36 +16,29 @@
 
 namespace {
 
-// The readiness module's own lenient readers.
+// The readiness module's lenient readers, over the shared ones: a real or an integer from a
+// number or from a text holding one (an integer also from a real, cut to its integer part).
 
-// A number as a real; otherwise its text parsed as a real; `fallback` when that fails.
+using json::toReal;
+using TrackerJson::orNull;
+using TrackerJson::textForm;
+
 double readinessDouble(const QJsonValue &value, double fallback)
 {
     return json::toReal(value).value_or(fallback);
 }
 
-std::optional<double> readinessNullableDouble(const QJsonValue &value)
-{
-    const QString text = TrackerJson::textForm(value).trimmed();
-    if (text.isEmpty() || text == u"null")
-        return std::nullopt;
-    return json::toReal(value);
-}
-
-// A number's integer part; else the text as an integer, else as a real cut to its integer
-// part; 0 when neither parses.
+// 0 when nothing parses.
 qint64 readinessInt(const QJsonValue &value)
 {
     return json::toInteger(value).value_or(0);
 }
 
+// A positive integer; none for anything else.
 std::optional<qint64> readinessNullableInt(const QJsonValue &value)
 {
-    const QString text = TrackerJson::textForm(value).trimmed();
-    if (text.isEmpty() || text == u"null" || text == u"0")
-        return std::nullopt;
-    const qint64 number = readinessInt(value);
-    return number > 0 ? std::optional<qint64>(number) : std::nullopt;
+    const std::optional<qint64> number = json::toInteger(value);
+    return number && *number > 0 ? number : std::nullopt;
 }
 
 // 0 (or nothing) gives the default; anything else is kept within 1..5.
@@ -59,7 +52,7 @@ int readinessScale(const QJsonValue &value, int fallback)
 
 QString readinessThresholdMode(const QJsonValue &value)
 {
-    const QString mode = TrackerJson::textForm(value).trimmed().toLower();
+    const QString mode = textForm(value).trimmed().toLower();
     return mode == u"manual" || mode == u"history" ? mode : QStringLiteral("team");
 }
 
@@ -100,19 +93,17 @@ QList<qint64> readMatchSessionIds(const QJsonValue &value)
     return ids;
 }
 
-QCborValue optionalToCbor(const std::optional<double> &value)
+// A save request: the action, the club, the team and the author, then the record's fields.
+QCborMap saveBody(const QString &action, qint64 clubId, qint64 teamId, qint64 userId, const QCborMap &fields)
 {
-    return value ? QCborValue(*value) : QCborValue(nullptr);
-}
-
-QCborValue optionalToCbor(const std::optional<qint64> &value)
-{
-    return value ? QCborValue(*value) : QCborValue(nullptr);
-}
-
-QString textOrEmpty(const QJsonValue &value)
-{
-    return TrackerJson::textForm(value);
+    QCborMap body;
+    body.insert(QStringLiteral("action"), action);
+    body.insert(QStringLiteral("club_id"), clubId);
+    body.insert(QStringLiteral("team_id"), teamId);
+    body.insert(QStringLiteral("created_by"), userId);
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        body.insert(it.key(), it.value());
+    return body;
 }
 
 template <class T>
@@ -161,13 +152,13 @@ TrackerPerformanceProfile TrackerPerformanceProfile::fromJson(const QJsonObject 
     const qint64 named = readinessInt(json.value(u"player_id"));
     profile.playerId = named > 0 ? named : playerId;
     profile.thresholdMode = readinessThresholdMode(json.value(u"threshold_mode"));
-    profile.hsrThresholdKmh = readinessNullableDouble(json.value(u"hsr_threshold_kmh"));
-    profile.sprintThresholdKmh = readinessNullableDouble(json.value(u"sprint_threshold_kmh"));
+    profile.hsrThresholdKmh = toReal(json.value(u"hsr_threshold_kmh"));
+    profile.sprintThresholdKmh = toReal(json.value(u"sprint_threshold_kmh"));
     profile.accelerationThresholdMps2 = readinessDouble(json.value(u"acceleration_threshold_mps2"), 1.8);
     profile.decelerationThresholdMps2 = readinessDouble(json.value(u"deceleration_threshold_mps2"), 1.8);
-    profile.referenceMaxSpeedKmh = readinessNullableDouble(json.value(u"reference_max_speed_kmh"));
+    profile.referenceMaxSpeedKmh = toReal(json.value(u"reference_max_speed_kmh"));
     profile.matchSessionIds = readMatchSessionIds(json.value(u"match_session_ids"));
-    profile.updatedAt = textOrEmpty(json.value(u"updated_at"));
+    profile.updatedAt = textForm(json.value(u"updated_at"));
     return profile;
 }
 
@@ -176,11 +167,11 @@ QCborMap TrackerPerformanceProfile::toOrderedJson() const
     QCborMap map;
     map.insert(QStringLiteral("player_id"), playerId);
     map.insert(QStringLiteral("threshold_mode"), readinessThresholdMode(thresholdMode));
-    map.insert(QStringLiteral("hsr_threshold_kmh"), optionalToCbor(hsrThresholdKmh));
-    map.insert(QStringLiteral("sprint_threshold_kmh"), optionalToCbor(sprintThresholdKmh));
+    map.insert(QStringLiteral("hsr_threshold_kmh"), orNull(hsrThresholdKmh));
+    map.insert(QStringLiteral("sprint_threshold_kmh"), orNull(sprintThresholdKmh));
     map.insert(QStringLiteral("acceleration_threshold_mps2"), accelerationThresholdMps2);
     map.insert(QStringLiteral("deceleration_threshold_mps2"), decelerationThresholdMps2);
-    map.insert(QStringLiteral("reference_max_speed_kmh"), optionalToCbor(referenceMaxSpeedKmh));
+    map.insert(QStringLiteral("reference_max_speed_kmh"), orNull(referenceMaxSpeedKmh));
     QCborArray ids;
     for (const qint64 id : matchSessionIds)
         ids.append(id);
@@ -225,7 +216,7 @@ TrackerReadinessCheckin TrackerReadinessCheckin::fromJson(const QJsonObject &jso
     const qint64 named = readinessInt(json.value(u"player_id"));
     checkin.playerId = named > 0 ? named : playerId;
     const QJsonValue dateValue = json.value(u"checkin_date");
-    checkin.checkinDate = dateValue.isUndefined() || dateValue.isNull() ? date : textOrEmpty(dateValue);
+    checkin.checkinDate = dateValue.isUndefined() || dateValue.isNull() ? date : textForm(dateValue);
     const auto present = [&json](QStringView key) {
         const QJsonValue value = json.value(key);
         return !value.isUndefined() && !value.isNull();
@@ -240,8 +231,8 @@ TrackerReadinessCheckin TrackerReadinessCheckin::fromJson(const QJsonObject &jso
     checkin.pain = int(std::clamp<qint64>(readinessInt(json.value(u"pain_score")), 0, 10));
     checkin.rpe = int(std::clamp<qint64>(readinessInt(json.value(u"rpe")), 0, 10));
     checkin.rpeSessionId = readinessNullableInt(json.value(u"rpe_session_id"));
-    checkin.note = textOrEmpty(json.value(u"note"));
-    checkin.updatedAt = textOrEmpty(json.value(u"updated_at"));
+    checkin.note = textForm(json.value(u"note"));
+    checkin.updatedAt = textForm(json.value(u"updated_at"));
     return checkin;
 }
 
@@ -258,7 +249,7 @@ QCborMap TrackerReadinessCheckin::toOrderedJson() const
     map.insert(QStringLiteral("mood"), mood);
     map.insert(QStringLiteral("pain_score"), pain);
     map.insert(QStringLiteral("rpe"), rpe);
-    map.insert(QStringLiteral("rpe_session_id"), optionalToCbor(rpeSessionId));
+    map.insert(QStringLiteral("rpe_session_id"), orNull(rpeSessionId));
     map.insert(QStringLiteral("note"), note);
     return map;
 }
@@ -378,14 +369,7 @@ TrackerReadinessApi::loadTeam(qint64 clubId, QString referenceDate, qint64 teamI
 QCoro::Task<TrackerReadinessResult<TrackerPerformanceProfile>>
 TrackerReadinessApi::saveProfile(qint64 clubId, TrackerPerformanceProfile profile, qint64 teamId, qint64 userId)
 {
-    QCborMap body;
-    body.insert(QStringLiteral("action"), QStringLiteral("save_profile"));
-    body.insert(QStringLiteral("club_id"), clubId);
-    body.insert(QStringLiteral("team_id"), teamId);
-    body.insert(QStringLiteral("created_by"), userId);
-    const QCborMap fields = profile.toOrderedJson();
-    for (auto it = fields.begin(); it != fields.end(); ++it)
-        body.insert(it.key(), it.value());
+    const QCborMap body = saveBody(QStringLiteral("save_profile"), clubId, teamId, userId, profile.toOrderedJson());
     const auto reply = co_await post(body);
     if (!reply)
         co_return failedLike<TrackerPerformanceProfile>(reply);
@@ -395,14 +379,7 @@ TrackerReadinessApi::saveProfile(qint64 clubId, TrackerPerformanceProfile profil
 QCoro::Task<TrackerReadinessResult<TrackerReadinessCheckin>>
 TrackerReadinessApi::saveCheckin(TrackerReadinessCheckin checkin, qint64 clubId, qint64 teamId, qint64 userId)
 {
-    QCborMap body;
-    body.insert(QStringLiteral("action"), QStringLiteral("save_checkin"));
-    body.insert(QStringLiteral("club_id"), clubId);
-    body.insert(QStringLiteral("team_id"), teamId);
-    body.insert(QStringLiteral("created_by"), userId);
-    const QCborMap fields = checkin.toOrderedJson();
-    for (auto it = fields.begin(); it != fields.end(); ++it)
-        body.insert(it.key(), it.value());
+    const QCborMap body = saveBody(QStringLiteral("save_checkin"), clubId, teamId, userId, checkin.toOrderedJson());
     const auto reply = co_await post(body);
     if (!reply)
         co_return failedLike<TrackerReadinessCheckin>(reply);

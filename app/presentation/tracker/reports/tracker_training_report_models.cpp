@@ -1,0 +1,829 @@
+#include "presentation/tracker/reports/tracker_training_report_models.h"
+
+#include "core/json/ordered_json.h"
+
+#include <QCborArray>
+#include <QCborValue>
+#include <QDateTime>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The reader is lenient by design: any key may be missing, most values have alias keys,
+// and numbers and truth values may come as texts. "A ?? B" below is the value of the first
+// key that is neither absent nor null.
+
+constexpr double pitchLengthM = 105.0;
+constexpr double pitchWidthM = 68.0;
+
+bool isNone(const QCborValue &value)
+{
+    return value.isUndefined() || value.isNull() || value.isInvalid();
+}
+
+QCborValue none()
+{
+    return QCborValue(QCborSimpleType::Undefined);
+}
+
+// The first of the values that is not none.
+QCborValue chain(std::initializer_list<QCborValue> values)
+{
+    for (const QCborValue &value : values) {
+        if (!isNone(value))
+            return value;
+    }
+    return none();
+}
+
+QCborValue pick(const QCborMap &map, std::initializer_list<QStringView> keys)
+{
+    for (const QStringView key : keys) {
+        const QCborValue value = map.value(key.toString());
+        if (!isNone(value))
+            return value;
+    }
+    return none();
+}
+
+QCborValue nested(const QCborMap &map, QStringView outer, QStringView inner)
+{
+    const QCborValue value = map.value(outer.toString());
+    return value.isMap() ? value.toMap().value(inner.toString()) : none();
+}
+
+QString realText(double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 1e21)
+        return QString::number(value, 'f', 0) + u".0"_s;
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// The value turned into text unchanged: "7", "7.5", "17.0", "true", "null" for none.
+QString textForm(const QCborValue &value)
+{
+    switch (value.type()) {
+    case QCborValue::String:
+        return value.toString();
+    case QCborValue::Integer:
+        return QString::number(value.toInteger());
+    case QCborValue::Double:
+        return realText(value.toDouble());
+    case QCborValue::True:
+        return u"true"_s;
+    case QCborValue::False:
+        return u"false"_s;
+    case QCborValue::Array:
+    case QCborValue::Map:
+        return QString::fromUtf8(OrderedJson::write(value));
+    default:
+        return u"null"_s;
+    }
+}
+
+// A decimal integer with an optional sign, after trimming; nothing else.
+std::optional<qint64> parseWhole(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype start = 0;
+    if (!trimmed.isEmpty() && (trimmed.front() == u'+' || trimmed.front() == u'-'))
+        start = 1;
+    if (start >= trimmed.size())
+        return std::nullopt;
+    for (qsizetype i = start; i < trimmed.size(); ++i) {
+        if (trimmed[i] < u'0' || trimmed[i] > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 number = trimmed.toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
+// `_s`: none gives the empty text, anything else its text form, trimmed.
+QString s(const QCborValue &value)
+{
+    return isNone(value) ? QString() : textForm(value).trimmed();
+}
+
+// `_b`: a truth value as is, a number when not 0, a text "true", "1", "yes" or "ok".
+bool b(const QCborValue &value)
+{
+    if (value.isBool())
+        return value.toBool();
+    if (value.isInteger())
+        return value.toInteger() != 0;
+    if (value.isDouble())
+        return value.toDouble() != 0.0;
+    const QString text = textForm(value).trimmed().toLower();
+    return text == u"true" || text == u"1" || text == u"yes" || text == u"ok";
+}
+
+// `_asList`: a list as is; of an object the first present of its usual list keys when that
+// is a list; anything else an empty list.
+QCborArray asList(const QCborValue &value)
+{
+    if (value.isArray())
+        return value.toArray();
+    if (value.isMap()) {
+        const QCborValue inner = pick(value.toMap(), {u"items", u"players", u"rows", u"points", u"timeline",
+                                                      u"periods", u"exercises", u"zones", u"heatmap", u"data"});
+        if (inner.isArray())
+            return inner.toArray();
+    }
+    return {};
+}
+
+// `_jsonInt`: an integer as is, another number truncated, anything else its text parsed
+// as a decimal integer; the fallback when that fails.
+qint64 jsonInt(const QCborValue &value, qint64 fallback = 0)
+{
+    if (value.isInteger())
+        return value.toInteger();
+    if (value.isDouble()) {
+        const double real = value.toDouble();
+        if (!std::isfinite(real) || std::abs(real) > 9.2e18)
+            return fallback;
+        return static_cast<qint64>(std::trunc(real));
+    }
+    return parseWhole(textForm(value)).value_or(fallback);
+}
+
+// `_jsonDouble`: a number as a real, anything else its text with "," read as "."; the
+// fallback when that fails. A text that reads as infinity or not-a-number is refused too,
+// since the values end up in JSON, which cannot carry them.
+double jsonDouble(const QCborValue &value, double fallback = 0.0)
+{
+    if (value.isInteger())
+        return static_cast<double>(value.toInteger());
+    if (value.isDouble()) {
+        const double real = value.toDouble();
+        return std::isfinite(real) ? real : fallback;
+    }
+    QString text = textForm(value);
+    text.replace(u',', u'.');
+    bool ok = false;
+    const double real = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(real) ? real : fallback;
+}
+
+// Id reading: the text form parsed as a decimal integer; none for an absent value or a text
+// that is no whole number (a real 17.0 reads "17.0" and gives none).
+std::optional<qint64> idOf(const QCborValue &value)
+{
+    if (isNone(value))
+        return std::nullopt;
+    return parseWhole(textForm(value));
+}
+
+// `_speedFromJson`: km/h when it lies above 0 and at most 36, else m/s × 3.6 under the same
+// rule, else 0.
+double speedFromJson(const QCborValue &kmhValue, const QCborValue &mpsValue)
+{
+    const auto plausible = [](double speed) { return std::isfinite(speed) && speed > 0.0 && speed <= 36.0; };
+    const double kmh = jsonDouble(kmhValue);
+    if (plausible(kmh))
+        return kmh;
+    const double mps = jsonDouble(mpsValue);
+    const double converted = mps > 0.0 ? mps * 3.6 : 0.0;
+    return plausible(converted) ? converted : 0.0;
+}
+
+QString playerDisplayName(const QCborMap &object)
+{
+    const QString name = s(pick(object, {u"player_name", u"full_name", u"fullName", u"fio", u"display_name", u"name"}));
+    if (!name.isEmpty())
+        return name;
+    QStringList parts;
+    for (const QString &part : {s(pick(object, {u"last_name", u"lastName", u"surname"})),
+                                s(pick(object, {u"first_name", u"firstName"})),
+                                s(pick(object, {u"middle_name", u"middleName", u"patronymic"}))}) {
+        if (!part.isEmpty())
+            parts.append(part);
+    }
+    const QString joined = parts.join(u' ');
+    return joined.isEmpty() ? u"Игрок"_s : joined;
+}
+
+QList<TrackerTrainingPlayerRow> playerRowList(const QCborValue &value)
+{
+    QCborValue list = value;
+    if (value.isMap())
+        list = pick(value.toMap(), {u"items", u"players", u"rows"});
+    QList<TrackerTrainingPlayerRow> rows;
+    if (!list.isArray())
+        return rows;
+    for (const QCborValue &element : list.toArray()) {
+        if (element.isMap())
+            rows.append(TrackerTrainingPlayerRow::fromJson(element.toMap()));
+    }
+    return rows;
+}
+
+// --- Pitch positions and times of points ---
+
+double pointCoord(const QCborMap &object, bool isY)
+{
+    const double size = isY ? pitchWidthM : pitchLengthM;
+    double position = 0.0;
+    const QCborValue fraction = isY ? pick(object, {u"ny", u"field_y_norm", u"y_norm", u"field_y_pct"})
+                                    : pick(object, {u"nx", u"field_x_norm", u"x_norm", u"field_x_pct"});
+    const QCborValue plain = isY ? pick(object, {u"y", u"field_y_percent"}) : pick(object, {u"x", u"field_x_percent"});
+    if (!isNone(fraction)) {
+        position = jsonDouble(fraction);
+    } else if (!isNone(plain)) {
+        position = jsonDouble(plain);
+        if (position < -0.05 || position > 1.05)
+            position /= size;
+    } else {
+        position = jsonDouble(isY ? pick(object, {u"field_y_m", u"field_y", u"local_y", u"pos_y"})
+                                  : pick(object, {u"field_x_m", u"field_x", u"local_x", u"pos_x"}));
+        if (position != 0.0 && std::abs(position) > 1.25)
+            position /= size;
+    }
+    return std::clamp(position, 0.0, 1.0);
+}
+
+// The server's instant: with a zone suffix the moment it names, without one the written
+// calendar fields taken as UTC. None for an empty text, "null" or a text that is no ISO 8601
+// date or date-time.
+std::optional<QDateTime> serverInstant(const QString &raw)
+{
+    QString text = raw.trimmed();
+    if (text.isEmpty() || text == u"null")
+        return std::nullopt;
+    const qsizetype blank = text.indexOf(u' ');
+    if (blank >= 0)
+        text[blank] = u'T';
+    static const QRegularExpression pattern(
+        u"^([+-]?\\d{4,6})-?(\\d\\d)-?(\\d\\d)"
+        "(?:T(\\d\\d)(?::?(\\d\\d)(?::?(\\d\\d)(?:[.,](\\d+))?)?)?"
+        "([zZ]|([-+])(\\d\\d)(?::?(\\d\\d))?)?)?$"_s);
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    if (match.hasCaptured(4)) {
+        hour = match.captured(4).toInt();
+        minute = match.hasCaptured(5) ? match.captured(5).toInt() : 0;
+        second = match.hasCaptured(6) ? match.captured(6).toInt() : 0;
+        if (match.hasCaptured(7))
+            millisecond = match.captured(7).left(3).leftJustified(3, u'0').toInt();
+    }
+    const QTime time(hour, minute, second, millisecond);
+    if (!time.isValid())
+        return std::nullopt;
+    int offsetSeconds = 0;
+    if (match.hasCaptured(9)) {
+        const int hours = match.captured(10).toInt();
+        const int minutes = match.hasCaptured(11) ? match.captured(11).toInt() : 0;
+        offsetSeconds = (hours * 3600 + minutes * 60) * (match.captured(9) == u"-" ? -1 : 1);
+    }
+    return QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
+}
+
+// Moscow wall-clock time of the server's instant, written as a local date-time, in epoch
+// milliseconds: the true instant on a machine in UTC+3, shifted by the difference elsewhere.
+std::optional<qint64> moscowLocalMs(const QString &text)
+{
+    const auto instant = serverInstant(text);
+    if (!instant)
+        return std::nullopt;
+    const QDateTime moscow = instant->addSecs(3 * 3600);
+    return QDateTime(moscow.date(), moscow.time(), Qt::LocalTime).toMSecsSinceEpoch();
+}
+
+qint64 pointTimeMs(const QCborMap &object)
+{
+    const qint64 direct = jsonInt(pick(object, {u"time_ms", u"timestamp_ms", u"ts_ms"}));
+    if (direct > 0)
+        return direct;
+    const double seconds = jsonDouble(pick(object, {u"time_s", u"timestamp_s", u"seconds", u"t"}));
+    if (seconds > 0.0)
+        return std::llround(seconds * 1000.0);
+    const QString text = s(pick(object, {u"measured_at", u"created_at", u"time", u"timestamp"}));
+    if (!text.isEmpty()) {
+        if (const auto ms = moscowLocalMs(text))
+            return *ms;
+    }
+    return 0;
+}
+
+// --- Gathering points from the report and its players ---
+
+QList<QCborMap> rawPlayerMaps(const QCborMap &report)
+{
+    QList<QCborMap> players;
+    for (const QCborValue &source :
+         {report.value(u"players"_s), report.value(u"player_summaries"_s), report.value(u"locomotor_players"_s),
+          nested(report, u"locomotor", u"players"), nested(report, u"heart_rate", u"players"),
+          nested(report, u"internal", u"players")}) {
+        for (const QCborValue &element : asList(source)) {
+            if (element.isMap())
+                players.append(element.toMap());
+        }
+    }
+    return players;
+}
+
+QCborMap withPlayerIdentity(QCborMap object, std::optional<qint64> playerId, const QString &playerName,
+                            bool breakBefore)
+{
+    const auto absent = [&object](QStringView key) { return isNone(object.value(key.toString())); };
+    if (playerId && *playerId > 0 && absent(u"player_id") && absent(u"playerId"))
+        object.insert(u"player_id"_s, *playerId);
+    if (!playerName.trimmed().isEmpty() && absent(u"player_name") && absent(u"name") && absent(u"player"))
+        object.insert(u"player_name"_s, playerName);
+    if (breakBefore && absent(u"break_before"))
+        object.insert(u"break_before"_s, true);
+    return object;
+}
+
+QString pointIdentity(const TrackerReportPoint &point)
+{
+    if (point.playerId && *point.playerId > 0)
+        return u"id:"_s + QString::number(*point.playerId);
+    const QString name = point.playerName.trimmed().toLower();
+    return name.isEmpty() ? u"team"_s : u"name:"_s + name;
+}
+
+QList<TrackerReportPoint> normalizeReportPointBreaks(const QList<TrackerReportPoint> &points)
+{
+    if (points.size() < 2)
+        return points;
+    QStringList order;
+    QHash<QString, QList<TrackerReportPoint>> groups;
+    for (const TrackerReportPoint &point : points) {
+        const QString identity = pointIdentity(point);
+        if (!groups.contains(identity))
+            order.append(identity);
+        groups[identity].append(point);
+    }
+    QList<TrackerReportPoint> result;
+    result.reserve(points.size());
+    for (const QString &identity : std::as_const(order)) {
+        QList<TrackerReportPoint> group = groups.value(identity);
+        const bool timed = std::any_of(group.cbegin(), group.cend(), [](const auto &p) { return p.timeMs > 0; });
+        if (timed) {
+            std::stable_sort(group.begin(), group.end(),
+                             [](const auto &a, const auto &c) { return a.timeMs < c.timeMs; });
+        }
+        for (qsizetype i = 0; i < group.size(); ++i) {
+            TrackerReportPoint point = group.at(i);
+            if (i == 0)
+                point.breakBefore = true;
+            point.identityBreakBefore = false;
+            result.append(point);
+        }
+    }
+    return result;
+}
+
+QString pointKey(const TrackerReportPoint &point)
+{
+    return QStringList{QString::number(point.playerId.value_or(0)), point.playerName, QString::number(point.timeMs),
+                       QString::number(point.x, 'f', 5), QString::number(point.y, 'f', 5),
+                       QString::number(point.speedKmh, 'f', 2), QString::number(point.value, 'f', 2)}
+        .join(u'|');
+}
+
+QList<TrackerReportPoint> combinedRoutePointList(const QCborMap &report)
+{
+    QList<TrackerReportPoint> points;
+    QSet<QString> seen;
+    const auto add = [&points, &seen](const QCborValue &raw, std::optional<qint64> playerId, const QString &name) {
+        bool first = true;
+        for (const QCborValue &element : asList(raw)) {
+            if (!element.isMap())
+                continue;
+            const TrackerReportPoint point =
+                TrackerReportPoint::fromJson(withPlayerIdentity(element.toMap(), playerId, name, first));
+            first = false;
+            const QString key = pointKey(point);
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            points.append(point);
+        }
+    };
+    for (const QCborValue &raw :
+         {report.value(u"route_points"_s), report.value(u"gps_points"_s), report.value(u"points"_s),
+          report.value(u"track_points"_s), nested(report, u"maps", u"route_points"), nested(report, u"maps", u"points"),
+          nested(report, u"activity_map", u"points"), nested(report, u"route", u"points"),
+          nested(report, u"timeline", u"points")}) {
+        add(raw, std::nullopt, QString());
+    }
+    for (const QCborMap &player : rawPlayerMaps(report)) {
+        const auto playerId = parseWhole(s(pick(player, {u"player_id", u"playerId", u"id"})));
+        add(pick(player, {u"route_points", u"gps_points", u"points", u"track_points", u"timeline"}), playerId,
+            playerDisplayName(player));
+    }
+    return normalizeReportPointBreaks(points);
+}
+
+QList<TrackerHeartRatePoint> combinedHrPointList(const QCborMap &report)
+{
+    QList<TrackerHeartRatePoint> points;
+    QSet<QString> seen;
+    const auto add = [&points, &seen](const QCborValue &raw, std::optional<qint64> playerId, const QString &name) {
+        for (const QCborValue &element : asList(raw)) {
+            if (!element.isMap())
+                continue;
+            const TrackerHeartRatePoint point =
+                TrackerHeartRatePoint::fromJson(withPlayerIdentity(element.toMap(), playerId, name, false));
+            if (point.bpm <= 0)
+                continue;
+            const QString key = QStringList{QString::number(point.playerId.value_or(0)), point.playerName,
+                                            QString::number(point.timeMs), QString::number(point.minute),
+                                            QString::number(point.bpm)}
+                                    .join(u'|');
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            points.append(point);
+        }
+    };
+    for (const QCborValue &raw :
+         {report.value(u"heart_rate_timeline"_s), report.value(u"hr_timeline"_s), report.value(u"heartRateTimeline"_s),
+          nested(report, u"heart_rate", u"timeline"), nested(report, u"hr", u"timeline"),
+          nested(report, u"polar", u"timeline"), nested(report, u"internal", u"timeline")}) {
+        add(raw, std::nullopt, QString());
+    }
+    for (const QCborMap &player : rawPlayerMaps(report)) {
+        const auto playerId = parseWhole(s(pick(player, {u"player_id", u"playerId", u"id"})));
+        add(pick(player, {u"heart_rate_timeline", u"hr_timeline", u"hr_points", u"polar_timeline"}), playerId,
+            playerDisplayName(player));
+    }
+    const auto timeKey = [](const TrackerHeartRatePoint &point) {
+        return point.timeMs > 0 ? point.timeMs : point.minute * 60000;
+    };
+    std::stable_sort(points.begin(), points.end(),
+                     [&timeKey](const auto &a, const auto &c) { return timeKey(a) < timeKey(c); });
+    return points;
+}
+
+// --- Summary completed from the rows and points ---
+
+TrackerReportSummary summaryWithFallbacks(TrackerReportSummary summary, const QList<TrackerTrainingPlayerRow> &rows,
+                                          const QList<TrackerReportPoint> &routePoints,
+                                          const QList<TrackerHeartRatePoint> &heartRatePoints)
+{
+    QList<TrackerTrainingPlayerRow> used;
+    for (const auto &row : rows) {
+        if (row.holdsData())
+            used.append(row);
+    }
+    if (used.isEmpty())
+        used = rows;
+    QList<TrackerTrainingPlayerRow> heartRows;
+    for (const auto &row : std::as_const(used)) {
+        if (row.holdsHeartRate())
+            heartRows.append(row);
+    }
+
+    const auto sum = [&used](auto field) {
+        double total = 0.0;
+        for (const auto &row : used)
+            total += static_cast<double>(field(row));
+        return total;
+    };
+    const auto intSum = [&used](auto field) {
+        qint64 total = 0;
+        for (const auto &row : used)
+            total += field(row);
+        return total;
+    };
+    const auto mean = [&used, &sum](auto field) { return used.isEmpty() ? 0.0 : sum(field) / used.size(); };
+    const auto fillReal = [](double &value, auto replacement) {
+        if (!(value > 0.0))
+            value = replacement();
+    };
+    const auto fillCount = [](qint64 &value, auto replacement) {
+        if (value < 1)
+            value = replacement();
+    };
+
+    fillReal(summary.averageDistanceM, [&] { return mean([](const auto &r) { return r.distanceM; }); });
+    fillReal(summary.totalDistanceM, [&] { return sum([](const auto &r) { return r.distanceM; }); });
+    fillReal(summary.highSpeedDistanceM, [&] {
+        return sum([](const auto &r) { return r.highSpeedWorkM > 0.0 ? r.highSpeedWorkM : r.v4HsrM + r.v5SprintM; });
+    });
+    fillReal(summary.playerLoad, [&] { return sum([](const auto &r) { return r.playerLoad; }); });
+    fillReal(summary.accDecPerMin, [&] { return mean([](const auto &r) { return r.accDecPerMin; }); });
+    fillReal(summary.maxSpeedKmh, [&] {
+        double fastest = 0.0;
+        for (const auto &point : routePoints)
+            fastest = std::max(fastest, point.speedKmh);
+        if (fastest > 0.0)
+            return fastest;
+        for (const auto &row : used)
+            fastest = std::max(fastest, row.maxSpeedKmh);
+        return fastest;
+    });
+    fillReal(summary.avgSpeedKmh, [&] {
+        const double rowsMean = mean([](const auto &r) { return r.avgSpeedKmh; });
+        if (rowsMean > 0.0)
+            return rowsMean;
+        double total = 0.0;
+        int count = 0;
+        for (const auto &point : routePoints) {
+            if (point.speedKmh > 0.0) {
+                total += point.speedKmh;
+                ++count;
+            }
+        }
+        return count > 0 ? total / count : 0.0;
+    });
+    fillReal(summary.distancePerMinM, [&] { return mean([](const auto &r) { return r.metersPerMin; }); });
+    fillCount(summary.accelerationCount, [&] { return intSum([](const auto &r) { return r.accelerations; }); });
+    fillCount(summary.decelerationCount, [&] { return intSum([](const auto &r) { return r.decelerations; }); });
+    fillCount(summary.explosiveActions, [&] { return intSum([](const auto &r) { return r.explosiveActions; }); });
+    fillCount(summary.sprintCount, [&] { return intSum([](const auto &r) { return r.sprintCount; }); });
+    fillReal(summary.sprintDistanceM, [&] { return sum([](const auto &r) { return r.v5SprintM; }); });
+    fillReal(summary.v3RunM, [&] { return sum([](const auto &r) { return r.v3RunM; }); });
+    fillReal(summary.v4HsrM, [&] { return sum([](const auto &r) { return r.v4HsrM; }); });
+    fillReal(summary.v5SprintM, [&] { return sum([](const auto &r) { return r.v5SprintM; }); });
+    fillReal(summary.avgBpm, [&] {
+        if (!heartRatePoints.isEmpty()) {
+            double total = 0.0;
+            for (const auto &point : heartRatePoints)
+                total += static_cast<double>(point.bpm);
+            const double average = total / heartRatePoints.size();
+            if (average > 0.0)
+                return average;
+        }
+        double weighted = 0.0;
+        double weights = 0.0;
+        for (const auto &row : std::as_const(heartRows)) {
+            const double weight = row.heartRateSamplesCount >= 1 ? static_cast<double>(row.heartRateSamplesCount) : 1.0;
+            weighted += row.avgBpm * weight;
+            weights += weight;
+        }
+        return weights > 0.0 ? weighted / weights : 0.0;
+    });
+    fillReal(summary.maxBpm, [&] {
+        double highest = 0.0;
+        for (const auto &point : heartRatePoints)
+            highest = std::max(highest, static_cast<double>(point.bpm));
+        if (highest > 0.0)
+            return highest;
+        for (const auto &row : std::as_const(heartRows))
+            highest = std::max(highest, row.maxBpm);
+        return highest;
+    });
+    fillCount(summary.heartRateSamplesCount, [&] {
+        if (!heartRatePoints.isEmpty())
+            return static_cast<qint64>(heartRatePoints.size());
+        qint64 total = 0;
+        for (const auto &row : std::as_const(heartRows))
+            total += row.heartRateSamplesCount;
+        return total;
+    });
+    return summary;
+}
+
+} // namespace
+
+// --- Records ---
+
+bool TrackerTrainingPlayerRow::holdsData() const
+{
+    return distanceM > 0.0 || maxSpeedKmh > 0.0 || gpsPointsCount >= 1 || heartRateSamplesCount >= 1;
+}
+
+bool TrackerTrainingPlayerRow::holdsHeartRate() const
+{
+    return heartRateSamplesCount >= 1 || avgBpm > 0.0;
+}
+
+TrackerTrainingPlayerRow TrackerTrainingPlayerRow::fromJson(const QCborMap &row)
+{
+    const QCborValue heartValue = pick(row, {u"heart_rate", u"hr", u"polar"});
+    const QCborMap hr = heartValue.isMap() ? heartValue.toMap() : QCborMap();
+    const QCborValue zonesValue = chain({pick(row, {u"hr_zones", u"zones"}), hr.value(u"zones"_s)});
+    const QCborMap zones = zonesValue.isMap() ? zonesValue.toMap() : QCborMap();
+    const auto h = [&hr](QStringView key) { return hr.value(key.toString()); };
+
+    TrackerTrainingPlayerRow result;
+    result.playerId = idOf(pick(row, {u"player_id", u"playerId", u"id"}));
+    result.name = playerDisplayName(row);
+    result.avatarUrl = s(pick(row, {u"avatar_url", u"avatar", u"photo", u"photo_url", u"image", u"image_url"}));
+    result.number = s(pick(row, {u"number", u"shirt_number", u"game_number"}));
+    result.position = s(pick(row, {u"position", u"position_name", u"role", u"amplua"}));
+    result.deviceName = s(pick(row, {u"device_name", u"tracker_name"}));
+    result.trackerUid = s(pick(row, {u"tracker_uid", u"device_uid", u"device_mac"}));
+    const QCborValue duration = pick(row, {u"duration", u"duration_label", u"moving_time"});
+    result.duration = isNone(duration) ? u"00:00:00"_s : textForm(duration);
+    result.distanceM = jsonDouble(pick(row, {u"distance_m", u"total_distance_m", u"distance", u"distanceMeters"}));
+    result.metersPerMin = jsonDouble(pick(row, {u"meters_per_min", u"distance_per_min_m", u"m_per_min"}));
+    result.maxSpeedKmh =
+        speedFromJson(pick(row, {u"max_speed_kmh", u"max_speed", u"top_speed"}), row.value(u"max_speed_mps"_s));
+    result.avgSpeedKmh = speedFromJson(pick(row, {u"avg_speed_kmh", u"average_speed_kmh", u"avg_speed"}),
+                                       row.value(u"avg_speed_mps"_s));
+    result.accelerations = jsonInt(pick(row, {u"accelerations", u"acceleration_count", u"accel_count", u"acc_count"}));
+    result.decelerations = jsonInt(pick(row, {u"decelerations", u"deceleration_count", u"decel_count", u"dec_count"}));
+    result.accDecPerMin = jsonDouble(row.value(u"acc_dec_per_min"_s));
+    result.explosiveActions = jsonInt(row.value(u"explosive_actions"_s));
+    result.v3RunM = jsonDouble(row.value(u"v3_run_m"_s));
+    result.v4HsrM = jsonDouble(pick(row, {u"v4_hsr_m", u"v4_vsb_m"}));
+    result.v5SprintM = jsonDouble(pick(row, {u"v5_sprint_m", u"sprint_distance_m"}));
+    result.sprintCount = jsonInt(row.value(u"sprint_count"_s));
+    result.highSpeedWorkM = jsonDouble(pick(row, {u"high_speed_work_m", u"high_speed_distance_m"}));
+    result.highSpeedActions = jsonInt(pick(row, {u"high_speed_actions", u"turn_count", u"cod_count"}));
+    result.playerLoad = jsonDouble(pick(row, {u"player_load", u"load_score"}));
+    result.hrMaxPercent =
+        jsonDouble(chain({pick(row, {u"heart_rate_max_percent", u"hr_max_percent"}), h(u"max_percent")}));
+    result.hrExertion =
+        jsonDouble(chain({pick(row, {u"hr_exertion", u"heart_rate_load"}), h(u"exertion"), h(u"load")}));
+    result.avgBpm = jsonDouble(
+        chain({pick(row, {u"heart_rate_avg_bpm", u"avg_bpm"}), h(u"avg_bpm"), h(u"avg"), h(u"average_bpm")}));
+    result.maxBpm = jsonDouble(chain({pick(row, {u"heart_rate_max_bpm", u"max_bpm"}), h(u"max_bpm"), h(u"max")}));
+    result.minBpm = jsonDouble(chain({pick(row, {u"heart_rate_min_bpm", u"min_bpm"}), h(u"min_bpm"), h(u"min")}));
+    result.heartRateSamplesCount = jsonInt(
+        chain({pick(row, {u"heart_rate_samples_count", u"samples_count"}), h(u"samples_count"), h(u"samples")}));
+    qint64 *zoneSamples[] = {&result.hrZ1Samples, &result.hrZ2Samples, &result.hrZ3Samples, &result.hrZ4Samples,
+                             &result.hrZ5Samples};
+    for (int zone = 1; zone <= 5; ++zone) {
+        const QString shortKey = u"z%1"_s.arg(zone);
+        *zoneSamples[zone - 1] = jsonInt(chain({row.value(u"hr_z%1_samples"_s.arg(zone)), row.value(shortKey),
+                                                zones.value(shortKey)}));
+    }
+    result.gpsPointsCount = jsonInt(pick(row, {u"points_count", u"gps_points_count", u"samples_count"}));
+    result.sessionsCount = jsonInt(row.value(u"sessions_count"_s));
+    result.hasMovement = b(row.value(u"has_movement"_s));
+    return result;
+}
+
+TrackerReportSummary TrackerReportSummary::fromJson(const QCborMap &object)
+{
+    const QCborValue heartValue = pick(object, {u"heart_rate", u"hr", u"polar", u"heart_rate_summary"});
+    const QCborMap hr = heartValue.isMap() ? heartValue.toMap() : QCborMap();
+    const auto h = [&hr](QStringView key) { return hr.value(key.toString()); };
+
+    TrackerReportSummary summary;
+    summary.averageDistanceM = jsonDouble(pick(object, {u"average_distance_m", u"avg_distance_m"}));
+    summary.totalDistanceM = jsonDouble(pick(object, {u"total_distance_m", u"distance_m"}));
+    summary.highSpeedDistanceM = jsonDouble(pick(object, {u"high_speed_distance_m", u"hsr_m"}));
+    summary.playerLoad = jsonDouble(pick(object, {u"player_load", u"load_score"}));
+    summary.accDecPerMin = jsonDouble(object.value(u"acc_dec_per_min"_s));
+    summary.maxSpeedKmh = speedFromJson(pick(object, {u"max_speed_kmh", u"max_speed", u"top_speed"}),
+                                        object.value(u"max_speed_mps"_s));
+    summary.avgSpeedKmh = speedFromJson(pick(object, {u"avg_speed_kmh", u"average_speed_kmh", u"avg_speed"}),
+                                        object.value(u"avg_speed_mps"_s));
+    summary.distancePerMinM = jsonDouble(pick(object, {u"distance_per_min_m", u"meters_per_min"}));
+    summary.accelerationCount = jsonInt(pick(object, {u"acceleration_count", u"accelerations"}));
+    summary.decelerationCount = jsonInt(pick(object, {u"deceleration_count", u"decelerations"}));
+    summary.explosiveActions = jsonInt(object.value(u"explosive_actions"_s));
+    summary.sprintCount = jsonInt(object.value(u"sprint_count"_s));
+    summary.sprintDistanceM = jsonDouble(object.value(u"sprint_distance_m"_s));
+    summary.v3RunM = jsonDouble(object.value(u"v3_run_m"_s));
+    summary.v4HsrM = jsonDouble(pick(object, {u"v4_hsr_m", u"v4_vsb_m"}));
+    summary.v5SprintM = jsonDouble(pick(object, {u"v5_sprint_m", u"sprint_distance_m"}));
+    summary.avgBpm = jsonDouble(
+        chain({pick(object, {u"heart_rate_avg_bpm", u"avg_bpm"}), h(u"avg_bpm"), h(u"avg"), h(u"average_bpm")}));
+    summary.maxBpm = jsonDouble(chain({pick(object, {u"heart_rate_max_bpm", u"max_bpm"}), h(u"max_bpm"), h(u"max")}));
+    summary.heartRateSamplesCount = jsonInt(
+        chain({pick(object, {u"heart_rate_samples_count", u"samples_count"}), h(u"samples_count"), h(u"samples")}));
+    return summary;
+}
+
+TrackerReportPoint TrackerReportPoint::fromJson(const QCborMap &object)
+{
+    TrackerReportPoint point;
+    point.playerId = idOf(pick(object, {u"player_id", u"playerId", u"id"}));
+    point.playerName = s(pick(object, {u"player_name", u"name", u"player"}));
+    point.x = pointCoord(object, false);
+    point.y = pointCoord(object, true);
+    point.speedKmh = speedFromJson(pick(object, {u"speed_kmh", u"speed_kph", u"speed"}), object.value(u"speed_mps"_s));
+    point.value = jsonDouble(pick(object, {u"value", u"intensity", u"count"}), 1.0);
+    point.distanceM = jsonDouble(pick(object, {u"distance_m", u"total_distance_m"}));
+    point.timeMs = pointTimeMs(object);
+    point.breakBefore = b(object.value(u"break_before"_s));
+    point.identityBreakBefore = false;
+    return point;
+}
+
+TrackerHeartRatePoint TrackerHeartRatePoint::fromJson(const QCborMap &object)
+{
+    TrackerHeartRatePoint point;
+    point.playerId = idOf(pick(object, {u"player_id", u"playerId", u"id"}));
+    point.playerName = s(pick(object, {u"player_name", u"name", u"player"}));
+    point.timeMs = jsonInt(pick(object, {u"time_ms", u"timestamp_ms", u"ts_ms"}));
+    if (point.timeMs < 1) {
+        point.timeMs = 0;
+        const QString text = s(pick(object, {u"measured_at", u"created_at", u"time"}));
+        if (!text.isEmpty()) {
+            if (const auto ms = moscowLocalMs(text))
+                point.timeMs = *ms;
+        }
+    }
+    point.minute = jsonInt(pick(object, {u"minute", u"minute_index", u"t_min"}));
+    point.bpm = jsonInt(pick(object, {u"bpm", u"heart_rate", u"hr"}));
+    point.zone = s(pick(object, {u"hr_zone", u"zone"})).toLower();
+    return point;
+}
+
+Result<TrackerTrainingReport> TrackerTrainingReport::fromJson(const QCborMap &report)
+{
+    using Failure = Result<TrackerTrainingReport>;
+
+    TrackerTrainingReport result;
+    result.players = playerRowList(chain({pick(report, {u"players", u"player_summaries", u"locomotor_players"}),
+                                          nested(report, u"locomotor", u"players"),
+                                          nested(report, u"heart_rate", u"players"),
+                                          nested(report, u"internal", u"players")}));
+    result.diagnosticPlayers = playerRowList(pick(report, {u"diagnostic_players", u"diagnostics", u"raw_players"}));
+    const QList<TrackerTrainingPlayerRow> &rows = result.players.isEmpty() ? result.diagnosticPlayers : result.players;
+
+    result.routePoints = combinedRoutePointList(report);
+    result.heartRatePoints = combinedHrPointList(report);
+
+    const QCborValue summaryValue = pick(report, {u"summary", u"totals", u"team_summary"});
+    if (!isNone(summaryValue) && !summaryValue.isMap())
+        return Failure::failure(u"summary is not an object"_s);
+    const QCborMap summaryObject = isNone(summaryValue) ? report : summaryValue.toMap();
+    result.summary = summaryWithFallbacks(TrackerReportSummary::fromJson(summaryObject), rows, result.routePoints,
+                                          result.heartRatePoints);
+
+    result.playersCount = jsonInt(report.value(u"players_count"_s), rows.size());
+    result.pointsCount = jsonInt(pick(report, {u"points_count", u"gps_points_count"}), result.routePoints.size());
+    result.hasData = b(report.value(u"has_data"_s)) || !result.routePoints.isEmpty()
+                     || !result.heartRatePoints.isEmpty()
+                     || std::any_of(rows.cbegin(), rows.cend(), [](const auto &row) { return row.holdsData(); });
+
+    result.sessionId = jsonInt(pick(report, {u"session_id", u"id"}));
+    const QCborValue sessionIds = report.value(u"session_ids"_s);
+    if (!isNone(sessionIds)) {
+        if (!sessionIds.isArray())
+            return Failure::failure(u"session_ids is not a list"_s);
+        for (const QCborValue &id : sessionIds.toArray()) {
+            const qint64 value = jsonInt(id);
+            if (value > 0)
+                result.sessionIds.append(value);
+        }
+    }
+
+    const QCborValue title = report.value(u"title"_s);
+    result.title = isNone(title) ? u"Отчёт по тренировке"_s : textForm(title);
+    const QCborValue dateLabel = pick(report, {u"date_label", u"date", u"started_at"});
+    result.dateLabel = isNone(dateLabel) ? QString() : textForm(dateLabel);
+    result.teamId = jsonInt(chain({report.value(u"team_id"_s), nested(report, u"team", u"id")}));
+    result.clubId = jsonInt(chain({report.value(u"club_id"_s), nested(report, u"club", u"id")}));
+    const QCborValue teamName = pick(report, {u"team_name", u"team"});
+    result.teamName = isNone(teamName) ? QString() : textForm(teamName);
+    const QCborValue durationLabel = pick(report, {u"duration_label", u"duration"});
+    result.durationLabel = isNone(durationLabel) ? u"00:00:00"_s : textForm(durationLabel);
+    return result;
+}
+
+TrackerTrainingReport TrackerTrainingReport::empty(qint64 sessionId, const QString &teamName)
+{
+    TrackerTrainingReport report;
+    report.sessionId = sessionId;
+    if (sessionId >= 1)
+        report.sessionIds = {sessionId};
+    report.teamName = teamName;
+    return report;
+}
+
+namespace tracker_report {
+
+qint64 durationSeconds(const QString &text)
+{
+    const QStringList parts = text.trimmed().split(u':');
+    const auto part = [&parts](int index) { return parseWhole(parts.at(index)).value_or(0); };
+    if (parts.size() == 3)
+        return part(0) * 3600 + part(1) * 60 + part(2);
+    if (parts.size() == 2)
+        return part(0) * 60 + part(1);
+    return parseWhole(text.trimmed()).value_or(0);
+}
+
+QString durationLabel(qint64 seconds)
+{
+    const qint64 total = std::max<qint64>(0, seconds);
+    return u"%1:%2:%3"_s.arg(total / 3600, 2, 10, QLatin1Char('0'))
+        .arg((total % 3600) / 60, 2, 10, QLatin1Char('0'))
+        .arg(total % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString nameKey(const QString &name)
+{
+    static const QRegularExpression whiteSpace(u"\\s+"_s);
+    QString key = name.trimmed().toLower();
+    key.replace(u'ё', u'е');
+    key.replace(whiteSpace, u" "_s);
+    return key;
+}
+
+} // namespace tracker_report
