@@ -45,6 +45,11 @@ QString ApiReply::messageFor(Failure failure, int status)
     return QStringLiteral("Ошибка");
 }
 
+QString ApiReply::transportMessage(const HttpResponse &response)
+{
+    return response.hasReply() ? QString() : messageFor(transportFailure(response.error));
+}
+
 bool ApiReply::envelopeSucceeded(const QJsonObject &object)
 {
     if (json::toBool(object.value(u"success")).value_or(false))

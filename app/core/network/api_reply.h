@@ -43,6 +43,9 @@ public:
     // The server's error text: "message", else "error"; empty when neither is a text.
     static QString serverMessage(const QJsonObject &object);
     static QString messageFor(Failure failure, int status = 0);
+    // The Russian text for an exchange that brought no reply at all (no connection, time
+    // limit, refused address); empty when a reply came.
+    static QString transportMessage(const HttpResponse &response);
 
 private:
     Failure m_failure = Failure::None;

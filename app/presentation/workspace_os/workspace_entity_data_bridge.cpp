@@ -35,7 +35,7 @@ QCoro::Task<Result<Rows>> getRows(QString endpoint, QueryItems query, QStringLis
     const QUrl url = api(endpoint);
     const HttpResponse response = co_await HttpClient::get(url, query, timeout);
     if (!response.hasReply())
-        co_return Result<Rows>::failure(wv::transportMessage(response));
+        co_return Result<Rows>::failure(ApiReply::transportMessage(response));
     const auto decoded = wv::parseJson(response.text());
     const QCborMap object = decoded && decoded->isMap() ? decoded->toMap() : QCborMap();
     const QCborValue reason = wv::firstPresent(object, {u"message", u"error"});
@@ -249,7 +249,7 @@ QCoro::Task<Result<bool>> WorkspaceEntityDataBridge::saveTeamProfile(QString cat
     const QUrl url = api(u"update_team_profile.php"_s);
     const HttpResponse response = co_await wv::postMultipart(url, fields, 20s, HttpRequest::Limit::UntilHead);
     if (!response.hasReply())
-        co_return Result<bool>::failure(wv::transportMessage(response));
+        co_return Result<bool>::failure(ApiReply::transportMessage(response));
     co_return reportsSuccess(decode(response.text()));
 }
 
@@ -315,7 +315,7 @@ QCoro::Task<Result<bool>> WorkspaceEntityDataBridge::saveTrainerProfile(QCborMap
     const QUrl url = api(u"update_trainer_profile.php"_s);
     const HttpResponse response = co_await wv::postJson(url, body, 20s);
     if (!response.hasReply())
-        co_return Result<bool>::failure(wv::transportMessage(response));
+        co_return Result<bool>::failure(ApiReply::transportMessage(response));
     co_return reportsSuccess(decode(response.text()));
 }
 
@@ -450,7 +450,7 @@ QCoro::Task<Status> WorkspaceEntityDataBridge::uploadTrainerDocuments(qint64 clu
 
         const HttpResponse response = co_await wv::postMultipart(url, fields, 90s, HttpRequest::Limit::UntilHead);
         if (!response.hasReply())
-            co_return Status::failure(wv::transportMessage(response));
+            co_return Status::failure(ApiReply::transportMessage(response));
         if (!storedTrainerDocument(response))
             co_return Status::failure(failureText(decode(response.text()), u"Не удалось загрузить документ тренера"_s));
     }
@@ -483,7 +483,7 @@ QCoro::Task<Status> WorkspaceEntityDataBridge::updateTrainerDocument(qint64 club
     const QUrl url = api(u"trainer_hr/save_trainer_document.php"_s);
     const HttpResponse response = co_await wv::postMultipart(url, fields, 45s, HttpRequest::Limit::UntilHead);
     if (!response.hasReply())
-        co_return Status::failure(wv::transportMessage(response));
+        co_return Status::failure(ApiReply::transportMessage(response));
     if (!storedTrainerDocument(response))
         co_return Status::failure(failureText(decode(response.text()), u"Не удалось обновить документ тренера"_s));
     co_return success();

@@ -1,5 +1,6 @@
 #include "presentation/workspace_os/workspace_entity_move_bridge.h"
 
+#include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
 #include "presentation/workspace_os/workspace_finder_node.h"
@@ -54,7 +55,7 @@ QCoro::Task<Result<WorkspaceMoveResult>> WorkspaceEntityMoveBridge::move(Workspa
     const QUrl url(apiBase + u"/update_player.php"_s);
     const HttpResponse response = co_await HttpClient::postForm(url, fields, 12s);
     if (!response.hasReply())
-        co_return R::failure(wv::transportMessage(response));
+        co_return R::failure(ApiReply::transportMessage(response));
     if (!response.isHttpSuccess())
         co_return WorkspaceMoveResult{true, false, u"Сервер "_s + QString::number(response.status)};
 

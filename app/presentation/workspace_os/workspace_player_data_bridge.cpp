@@ -1,5 +1,6 @@
 #include "presentation/workspace_os/workspace_player_data_bridge.h"
 
+#include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
 #include "core/utils/pref_utils.h"
 #include "presentation/workspace_os/workspace_values.h"
@@ -166,7 +167,7 @@ QCoro::Task<Status> postFormWrite(QUrl address, QueryItems fields, std::chrono::
 {
     const HttpResponse response = co_await wv::postForm(address, fields, timeout, formType.toUtf8());
     if (!response.hasReply())
-        co_return Status::failure(wv::transportMessage(response));
+        co_return Status::failure(ApiReply::transportMessage(response));
     const Reply reply = decodeReply(response);
     if (!accept(reply))
         co_return Status::failure(failureText({reply.record}, failure));
@@ -219,7 +220,7 @@ QCoro::Task<Result<Rows>> WorkspacePlayerDataBridge::loadMedicalRecords(QCborMap
     const QUrl address(base + u"/medical/get_medical_records.php"_s);
     const HttpResponse response = co_await HttpClient::get(address, query, 20s);
     if (!response.hasReply())
-        co_return Result<Rows>::failure(wv::transportMessage(response));
+        co_return Result<Rows>::failure(ApiReply::transportMessage(response));
 
     const QString fixedMessage = u"Не удалось загрузить медкарту"_s;
     const QString text = response.text().trimmed();
@@ -292,7 +293,7 @@ QCoro::Task<Status> WorkspacePlayerDataBridge::uploadMedicalAttachment(QString c
     const QUrl currentUrl(base + u"/medical/save_medical_record.php"_s);
     const HttpResponse first = co_await wv::postMultipart(currentUrl, current, 90s, HttpRequest::Limit::UntilHead);
     if (!first.hasReply())
-        co_return Status::failure(wv::transportMessage(first));
+        co_return Status::failure(ApiReply::transportMessage(first));
     const Reply firstReply = decodeReply(first);
     if (responseOk(firstReply))
         co_return success();
@@ -313,7 +314,7 @@ QCoro::Task<Status> WorkspacePlayerDataBridge::uploadMedicalAttachment(QString c
     const QUrl legacyUrl(base + u"/medical/add_record.php"_s);
     const HttpResponse second = co_await wv::postMultipart(legacyUrl, legacy, 90s, HttpRequest::Limit::UntilHead);
     if (!second.hasReply())
-        co_return Status::failure(wv::transportMessage(second));
+        co_return Status::failure(ApiReply::transportMessage(second));
     const Reply secondReply = decodeReply(second);
     if (responseOk(secondReply))
         co_return success();
@@ -349,7 +350,7 @@ QCoro::Task<Status> WorkspacePlayerDataBridge::updateMedicalRecord(QString comme
     const QUrl currentUrl(base + u"/medical/save_medical_record.php"_s);
     const HttpResponse first = co_await wv::postMultipart(currentUrl, current, 30s, HttpRequest::Limit::UntilHead);
     if (!first.hasReply())
-        co_return Status::failure(wv::transportMessage(first));
+        co_return Status::failure(ApiReply::transportMessage(first));
     const Reply firstReply = decodeReply(first);
     if (responseOk(firstReply))
         co_return success();
@@ -363,7 +364,7 @@ QCoro::Task<Status> WorkspacePlayerDataBridge::updateMedicalRecord(QString comme
     const QUrl legacyUrl(base + u"/medical/update_record.php"_s);
     const HttpResponse second = co_await wv::postMultipart(legacyUrl, legacy, 30s, HttpRequest::Limit::UntilHead);
     if (!second.hasReply())
-        co_return Status::failure(wv::transportMessage(second));
+        co_return Status::failure(ApiReply::transportMessage(second));
     const Reply secondReply = decodeReply(second);
     if (responseOk(secondReply))
         co_return success();

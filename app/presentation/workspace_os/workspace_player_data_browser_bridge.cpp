@@ -1,5 +1,6 @@
 #include "presentation/workspace_os/workspace_player_data_browser_bridge.h"
 
+#include "core/network/api_reply.h"
 #include "core/network/http_client.h"
 #include "presentation/workspace_os/workspace_values.h"
 #include "toolkit/clock.h"
@@ -221,7 +222,7 @@ QCoro::Task<Result<Rows>> WorkspacePlayerDataBrowserBridge::loadTestingSessions(
                                {u"stage"_s, stage}};
         const HttpResponse response = co_await HttpClient::get(address, query, 20s);
         if (!response.hasReply())
-            co_return Result<Rows>::failure(wv::transportMessage(response));
+            co_return Result<Rows>::failure(ApiReply::transportMessage(response));
         const auto decoded = browserDecodeAny(response.text());
         if (!decoded || !decoded->isMap())
             continue;

@@ -1,5 +1,6 @@
 #include "presentation/workspace_os/workspace_server_storage.h"
 
+#include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
 #include "presentation/workspace_os/workspace_values.h"
@@ -54,7 +55,7 @@ Result<QCborMap> readEnvelope(const QString &verb, const QString &meta, const Ht
     if (!response.hasReply()) {
         log(verb + u" !! "_s + meta + u" NETWORK_ERROR="_s + response.errorText);
         log(verb + u" !! stack="_s + noStackTrace);
-        return Result<QCborMap>::failure(wv::transportMessage(response));
+        return Result<QCborMap>::failure(ApiReply::transportMessage(response));
     }
     const QString text = response.text();
     log(verb + u" <- "_s + meta + u" status="_s + QString::number(response.status)
@@ -542,7 +543,7 @@ QCoro::Task<Result<QCborMap>> WorkspaceServerStorage::uploadAttachment(qint64 en
     if (!response.hasReply()) {
         log(u"UPLOAD !! entity="_s + entity + u" NETWORK_ERROR="_s + response.errorText);
         log(u"UPLOAD !! stack="_s + noStackTrace);
-        co_return R::failure(wv::transportMessage(response));
+        co_return R::failure(ApiReply::transportMessage(response));
     }
     const QString text = response.text();
     log(u"UPLOAD <- entity=%1 status=%2 response=%3"_s.arg(entity).arg(response.status).arg(preview(text)));

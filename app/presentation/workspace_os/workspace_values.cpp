@@ -220,18 +220,6 @@ QString jsonTypeName(const QCborValue &value)
     }
 }
 
-QString transportMessage(const HttpResponse &response)
-{
-    switch (response.error) {
-    case HttpResponse::Error::Timeout:
-        return ApiReply::messageFor(ApiReply::Failure::Timeout);
-    case HttpResponse::Error::Refused:
-        return ApiReply::messageFor(ApiReply::Failure::Refused);
-    default:
-        return ApiReply::messageFor(ApiReply::Failure::Network);
-    }
-}
-
 QString unreadableBodyMessage(const HttpResponse &response)
 {
     if (response.body.trimmed().isEmpty())

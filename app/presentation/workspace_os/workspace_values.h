@@ -64,8 +64,6 @@ QByteArray writeJson(const QCborValue &value);
 // "List", "String", "int", "double", "bool", "Null": the type name of a decoded JSON value.
 QString jsonTypeName(const QCborValue &value);
 
-// The Russian text for a request that got no reply (no connection, time limit, bad address).
-QString transportMessage(const HttpResponse &response);
 // The Russian text for a 2xx reply whose body is not JSON: empty, an HTML page or other text.
 QString unreadableBodyMessage(const HttpResponse &response);
 

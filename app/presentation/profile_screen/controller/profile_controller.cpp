@@ -40,16 +40,8 @@ QString textOf(const QJsonValue &value)
 // Why a request brought back nothing to read: no reply at all, or an HTTP error.
 std::optional<QString> requestFailure(const HttpResponse &response)
 {
-    switch (response.error) {
-    case HttpResponse::Error::Timeout:
-        return ApiReply::messageFor(ApiReply::Failure::Timeout);
-    case HttpResponse::Error::Refused:
-        return ApiReply::messageFor(ApiReply::Failure::Refused);
-    case HttpResponse::Error::Network:
-        return ApiReply::messageFor(ApiReply::Failure::Network);
-    case HttpResponse::Error::None:
-        break;
-    }
+    if (!response.hasReply())
+        return ApiReply::transportMessage(response);
     if (!response.isHttpSuccess())
         return ApiReply::messageFor(ApiReply::Failure::HttpStatus, response.status);
     return std::nullopt;

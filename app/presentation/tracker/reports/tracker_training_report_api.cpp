@@ -43,18 +43,6 @@ const QStringList &requestVariants()
     return variants;
 }
 
-QString transportText(const HttpResponse &response)
-{
-    switch (response.error) {
-    case HttpResponse::Error::Timeout:
-        return ApiReply::messageFor(ApiReply::Failure::Timeout);
-    case HttpResponse::Error::Refused:
-        return ApiReply::messageFor(ApiReply::Failure::Refused);
-    default:
-        return ApiReply::messageFor(ApiReply::Failure::Network);
-    }
-}
-
 bool isNone(const QCborValue &value)
 {
     return value.isUndefined() || value.isNull() || value.isInvalid();
@@ -84,7 +72,7 @@ QCoro::Task<ReportResult> loadOne(QString base, qint64 sessionId, qint64 teamId)
         }
         lastFailure = response.hasReply()
                           ? u"Ошибка API (%1): %2"_s.arg(response.status).arg(QString::fromUtf8(response.body))
-                          : transportText(response);
+                          : ApiReply::transportMessage(response);
     }
     if (!accepted) {
         co_return ReportResult::failure(

@@ -195,16 +195,8 @@ Result<QJsonObject> ZorevizIruApi::decodeReply(const HttpResponse &response)
 
 Result<QJsonObject> ZorevizIruApi::decodeReply(const HttpResponse &response, const QString &emptyBodyMessage)
 {
-    switch (response.error) {
-    case HttpResponse::Error::None:
-        break;
-    case HttpResponse::Error::Timeout:
-        return failed<QJsonObject>(ApiReply::messageFor(ApiReply::Failure::Timeout));
-    case HttpResponse::Error::Network:
-        return failed<QJsonObject>(ApiReply::messageFor(ApiReply::Failure::Network));
-    case HttpResponse::Error::Refused:
-        return failed<QJsonObject>(ApiReply::messageFor(ApiReply::Failure::Refused));
-    }
+    if (!response.hasReply())
+        return failed<QJsonObject>(ApiReply::transportMessage(response));
 
     const QString body = response.text().trimmed();
     if (body.isEmpty())

@@ -117,16 +117,8 @@ TrackerReadinessResult<T> failedLike(const TrackerReadinessResult<QJsonObject> &
 // fails on a status outside 200-299 or "success": false.
 TrackerReadinessResult<QJsonObject> decodeResponse(const HttpResponse &response)
 {
-    switch (response.error) {
-    case HttpResponse::Error::None:
-        break;
-    case HttpResponse::Error::Timeout:
-        return TrackerReadinessResult<QJsonObject>::failure(ApiReply::messageFor(ApiReply::Failure::Timeout));
-    case HttpResponse::Error::Network:
-        return TrackerReadinessResult<QJsonObject>::failure(ApiReply::messageFor(ApiReply::Failure::Network));
-    case HttpResponse::Error::Refused:
-        return TrackerReadinessResult<QJsonObject>::failure(ApiReply::messageFor(ApiReply::Failure::Refused));
-    }
+    if (!response.hasReply())
+        return TrackerReadinessResult<QJsonObject>::failure(ApiReply::transportMessage(response));
     if (response.status == 404)
         return TrackerReadinessResult<QJsonObject>::unavailable();
 

@@ -17,21 +17,6 @@ QCborValue positiveOrNull(qint64 value)
     return value >= 1 ? QCborValue(value) : QCborValue(nullptr);
 }
 
-std::optional<QString> transportFailure(const HttpResponse &response)
-{
-    switch (response.error) {
-    case HttpResponse::Error::None:
-        return std::nullopt;
-    case HttpResponse::Error::Timeout:
-        return ApiReply::messageFor(ApiReply::Failure::Timeout);
-    case HttpResponse::Error::Network:
-        return ApiReply::messageFor(ApiReply::Failure::Network);
-    case HttpResponse::Error::Refused:
-        return ApiReply::messageFor(ApiReply::Failure::Refused);
-    }
-    return ApiReply::messageFor(ApiReply::Failure::Network);
-}
-
 // The "review" object of a 200 reply; none when the body holds no such object.
 Result<std::optional<QJsonObject>> reviewObject(const HttpResponse &response)
 {
@@ -83,8 +68,8 @@ QCoro::Task<Result<std::optional<TrackerTacticalReviewDocument>>> TrackerTactica
     request.headers = {{"Accept", "application/json"}};
     request.timeout = timeout;
     const HttpResponse response = co_await HttpClient::send(std::move(request));
-    if (const auto failure = transportFailure(response))
-        co_return Loaded::failure(*failure);
+    if (!response.hasReply())
+        co_return Loaded::failure(ApiReply::transportMessage(response));
     if (response.status == 404)
         co_return std::optional<TrackerTacticalReviewDocument>();
     if (response.status != 200)
@@ -124,8 +109,8 @@ QCoro::Task<Result<TrackerTacticalReviewDocument>> TrackerTacticalReviewApi::sav
     request.body = OrderedJson::write(body);
     request.timeout = timeout;
     const HttpResponse response = co_await HttpClient::send(std::move(request));
-    if (const auto failure = transportFailure(response))
-        co_return Saved::failure(*failure);
+    if (!response.hasReply())
+        co_return Saved::failure(ApiReply::transportMessage(response));
     if (response.status != 200)
         co_return Saved::failure(QStringLiteral("TACTICAL_REVIEW PUT HTTP %1: %2").arg(response.status).arg(response.text()));
     const auto review = reviewObject(response);

@@ -1,6 +1,7 @@
 #include "presentation/tracker/services/tracker_workspace_ai_archive_service.h"
 
 #include "core/json/ordered_json.h"
+#include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
 #include "presentation/workspace_os/workspace_finder_node.h"
@@ -507,7 +508,7 @@ QCoro::Task<Result<QString>> askAi(AiRequest ai)
     const HttpResponse response = co_await HttpClient::send(request);
 
     if (!response.hasReply())
-        co_return Result<QString>::failure(wv::transportMessage(response));
+        co_return Result<QString>::failure(ApiReply::transportMessage(response));
     if (!response.isHttpSuccess())
         co_return Result<QString>::failure(u"AI HTTP %1: %2"_s.arg(response.status).arg(response.text()));
     const auto decoded = OrderedJson::parse(response.body);
