@@ -6,6 +6,7 @@
 #include "platform/file_key_value_store.h"
 #include "platform/qt_ble_central.h"
 #include "platform/freedesktop_notifications.h"
+#include "platform/webview/web_view_loader.h"
 
 #include <QDebug>
 
@@ -44,6 +45,11 @@ void LocalNotificationsPlugin::registerWith(engine::PluginRegistrar &registrar)
 void UrlOpenerPlugin::registerWith(engine::PluginRegistrar &registrar)
 {
     registrar.publish<UrlOpener>(std::make_shared<DesktopUrlOpener>());
+}
+
+void WebViewPlugin::registerWith(engine::PluginRegistrar &registrar)
+{
+    registrar.publish<WebViewFactory>(std::make_shared<LibraryWebViewFactory>());
 }
 
 } // namespace platform

@@ -49,4 +49,12 @@ struct UrlOpenerPlugin
     static void registerWith(engine::PluginRegistrar &registrar);
 };
 
+// Web views over Qt WebEngine, from the web view library beside the program, loaded when
+// the first view is made.
+struct WebViewPlugin
+{
+    static constexpr const char *key = "WebViewPlugin";
+    static void registerWith(engine::PluginRegistrar &registrar);
+};
+
 } // namespace platform

@@ -1,6 +1,7 @@
 # The geographic map of the tracker screens: the web map layer (its page, the checked
-# conversation with it and the web view behind it), the map dock and the layer strip.
-find_package(Qt6 6.4 REQUIRED COMPONENTS WebEngineWidgets WebChannel GLOBAL)
+# conversation with it and the options of the web view it asks the platform for), the map
+# dock and the layer strip. The web view itself is a platform facility, so this module does
+# not link the browser engine.
 velmoranda_app_module(NAME tracker_map
   SOURCES
     presentation/tracker/widgets/tracker_2gis_map_layer.qrc
@@ -12,4 +13,4 @@ velmoranda_app_module(NAME tracker_map
     presentation/tracker/widgets/tracker_2gis_map_dock.cpp presentation/tracker/widgets/tracker_2gis_map_dock.h
     presentation/tracker/widgets/tracker_2gis_map_layer_strip.cpp presentation/tracker/widgets/tracker_2gis_map_layer_strip.h
   DEPENDS app_tracker_models app_ui app_core
-  QT Widgets WebEngineWidgets WebChannel)
+  QT Widgets)

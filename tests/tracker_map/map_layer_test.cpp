@@ -1,7 +1,8 @@
 #include "core/network/endpoints.h"
+#include "engine/plugin_registry.h"
+#include "platform/web_view.h"
 #include "presentation/tracker/widgets/tracker_2gis_map_layer.h"
 #include "presentation/tracker/widgets/tracker_2gis_map_page.h"
-#include "presentation/tracker/widgets/tracker_2gis_map_web_host.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/test_registry.h"
@@ -18,18 +19,19 @@ using namespace std::chrono_literals;
 namespace {
 
 // A web view that records what the layer asks of it; the test speaks for the page.
-class FakeWebHost final : public TrackerMapWebHost
+class FakeWebView final : public platform::WebView
 {
 public:
-    explicit FakeWebHost(QWidget *parent)
-        : TrackerMapWebHost(parent)
-        , m_view(new QWidget(parent))
+    FakeWebView(platform::WebViewOptions options, QWidget *parent)
+        : options(std::move(options))
+        , m_widget(new QWidget(parent))
     {
     }
+    ~FakeWebView() override { delete m_widget.data(); }
 
-    QWidget *view() const override { return m_view; }
+    QWidget *widget() const override { return m_widget; }
 
-    bool loadPage(const QString &html, const QUrl &baseUrl) override
+    bool loadHtml(const QString &html, const QUrl &baseUrl) override
     {
         pages.append(html);
         baseUrls.append(baseUrl);
@@ -38,18 +40,38 @@ public:
 
     void runScript(const QString &script) override { scripts.append(script); }
 
-    void post(const QString &text) { Q_EMIT messageReceived(text); }
-    void started() { Q_EMIT pageStarted(); }
-    void finished() { Q_EMIT pageFinished(); }
-    void failed() { Q_EMIT pageFailed(); }
+    void post(const QString &text) { options.onMessage(text); }
+    void started() { options.onPageStarted(); }
+    void finished() { options.onPageFinished(); }
+    void failed() { options.onLoadFailed(); }
 
     static inline bool acceptPages = true;
+    const platform::WebViewOptions options;
     QStringList pages;
     QList<QUrl> baseUrls;
     QStringList scripts;
 
 private:
-    QWidget *m_view;
+    QPointer<QWidget> m_widget;
+};
+
+// The web view facility as the tests publish it; it can also have no view to give.
+class FakeWebViewFactory final : public platform::WebViewFactory
+{
+public:
+    std::unique_ptr<platform::WebView> create(const platform::WebViewOptions &options, QWidget *parent) override
+    {
+        ++requests;
+        if (!available)
+            return nullptr;
+        auto view = std::make_unique<FakeWebView>(options, parent);
+        last = view.get();
+        return view;
+    }
+
+    bool available = true;
+    int requests = 0;
+    FakeWebView *last = nullptr;
 };
 
 TrackerGeoTrack track(const QString &id, QList<TrackerGeoPoint> points)
@@ -73,14 +95,19 @@ Tracker2GisMapParameters withTrack()
 // The layer under test with its fake web view, in a shown window.
 struct Fixture
 {
-    explicit Fixture(Tracker2GisMapParameters parameters = withTrack())
+    explicit Fixture(Tracker2GisMapParameters parameters = withTrack(), bool viewAvailable = true)
     {
-        layer = new Tracker2GisMapLayer(std::move(parameters), nullptr, [this](QWidget *parent) {
-            host = new FakeWebHost(parent);
-            return host;
-        });
+        factory->available = viewAvailable;
+        engine::PluginRegistry::instance().publish<platform::WebViewFactory>(factory);
+        layer = new Tracker2GisMapLayer(std::move(parameters));
+        web = factory->last;
         window.reset(testing::showInWindow(layer, QSize(800, 600)));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+
+    ~Fixture()
+    {
+        engine::PluginRegistry::instance().publish<platform::WebViewFactory>(std::shared_ptr<platform::WebViewFactory>());
     }
 
     QWidget *shown() const
@@ -104,9 +131,10 @@ struct Fixture
         return TrackerGeoMapPage::updateScript(TrackerGeoMapPage::payload(layer->parameters()));
     }
 
+    std::shared_ptr<FakeWebViewFactory> factory = std::make_shared<FakeWebViewFactory>();
     std::unique_ptr<QWidget> window;
     Tracker2GisMapLayer *layer = nullptr;
-    FakeWebHost *host = nullptr;
+    FakeWebView *web = nullptr;
 };
 
 void setPreference(testing::TemporaryPreferences &preferences, QStringView key, const QString &value)
@@ -126,7 +154,7 @@ private Q_SLOTS:
         m_clock = std::make_unique<testing::ManualClock>();
         m_preferences = std::make_unique<testing::TemporaryPreferences>();
         setPreference(*m_preferences, Endpoints::mapGlKeyKey, QStringLiteral("11111111-2222-3333-4444-555555555555"));
-        FakeWebHost::acceptPages = true;
+        FakeWebView::acceptPages = true;
     }
 
     void cleanup()
@@ -139,7 +167,8 @@ private Q_SLOTS:
     {
         setPreference(*m_preferences, Endpoints::mapGlKeyKey, QStringLiteral("   "));
         Fixture fixture;
-        QVERIFY(!fixture.host);
+        QVERIFY(!fixture.web);
+        QCOMPARE(fixture.factory->requests, 0);
         QCOMPARE(fixture.shown(), fixture.layer->findChild<QWidget *>(QStringLiteral("trackerMapNoKeyPlaceholder")));
         auto *title = fixture.shown()->findChild<QLabel *>(QStringLiteral("trackerMapPlaceholderTitle"));
         QCOMPARE(title->text(), QStringLiteral("Ключ карты пока не подключён"));
@@ -148,12 +177,86 @@ private Q_SLOTS:
         QVERIFY(!fixture.shown()->findChild<QPushButton *>(QStringLiteral("trackerMapRetryButton")));
     }
 
+    // The layer asks the platform for a view confined to the map's page and service.
+    void theViewIsConfinedToTheMapsPage_data()
+    {
+        QTest::addColumn<QString>("scriptHost");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("mainFrame");
+        QTest::addColumn<bool>("byApplication");
+        QTest::addColumn<bool>("allowed");
+        const QString page = QStringLiteral("data:text/html;charset=UTF-8,%3Chtml%3E");
+        QTest::newRow("the page text the layer loads") << "" << page << true << true << true;
+        QTest::newRow("the page loading a text itself") << "" << page << true << false << false;
+        QTest::newRow("the page leaving") << "" << "https://example.org/away" << true << false << false;
+        QTest::newRow("a frame of the map service") << "" << "https://tile0.maps.2gis.com/t" << false << false << true;
+        QTest::newRow("a frame elsewhere") << "" << "https://example.org/ad" << false << false << false;
+        QTest::newRow("a frame of a configured host") << "http://127.0.0.1:8080" << "http://127.0.0.1:8080/api/js/v1"
+                                                      << false << false << true;
+        QTest::newRow("the default service with another host configured")
+            << "http://127.0.0.1:8080" << "https://tile0.maps.2gis.com/t" << false << false << false;
+    }
+
+    void theViewIsConfinedToTheMapsPage()
+    {
+        QFETCH(QString, scriptHost);
+        QFETCH(QString, url);
+        QFETCH(bool, mainFrame);
+        QFETCH(bool, byApplication);
+        QFETCH(bool, allowed);
+        if (!scriptHost.isEmpty())
+            setPreference(*m_preferences, Endpoints::mapGlScriptHostKey, scriptHost);
+        Fixture fixture;
+        QVERIFY(fixture.web);
+        const platform::WebViewOptions &options = fixture.web->options;
+        QCOMPARE(options.objectName, QStringLiteral("trackerMapWebView"));
+        QCOMPARE(options.channelName, QStringLiteral("VelmorandaMap"));
+        QCOMPARE(options.maxPageBytes, qsizetype(2 * 1024 * 1024));
+        QVERIFY(options.navigationPolicy);
+        QCOMPARE(options.navigationPolicy(platform::WebNavigation{QUrl(url), mainFrame, byApplication}), allowed);
+    }
+
+    void withoutAWebViewTheLoadErrorShowsAndRetryAsksAgain()
+    {
+        Fixture fixture(withTrack(), false);
+        QCOMPARE(fixture.factory->requests, 1);
+        QVERIFY(!fixture.web);
+        QCOMPARE(fixture.shown(), fixture.layer->findChild<QWidget *>(QStringLiteral("trackerMapArea")));
+        QCOMPARE(fixture.layer->errorText(), std::optional<QString>(QStringLiteral("Не удалось загрузить карту")));
+        QVERIFY(!fixture.layer->isLoading());
+        QVERIFY(!fixture.overlayShown("trackerMapLoadingVeil"));
+        QVERIFY(fixture.overlayShown("trackerMapErrorPlaceholder"));
+
+        // Updates while there is no view change nothing and break nothing.
+        fixture.layer->setParameters(withTrack());
+        m_clock->advance(500ms);
+
+        auto *error = fixture.layer->findChild<QWidget *>(QStringLiteral("trackerMapErrorPlaceholder"));
+        auto *retry = error->findChild<QPushButton *>(QStringLiteral("trackerMapRetryButton"));
+        testing::click(retry);
+        QCOMPARE(fixture.factory->requests, 2);
+        QCOMPARE(fixture.layer->errorText(), std::optional<QString>(QStringLiteral("Не удалось загрузить карту")));
+
+        fixture.factory->available = true;
+        testing::click(retry);
+        QCOMPARE(fixture.factory->requests, 3);
+        FakeWebView *web = fixture.factory->last;
+        QVERIFY(web);
+        QCOMPARE(web->widget()->parentWidget(), fixture.layer->findChild<QWidget *>(QStringLiteral("trackerMapArea")));
+        QCOMPARE(web->pages.size(), 1);
+        QVERIFY(!fixture.layer->errorText());
+        QVERIFY(fixture.layer->isLoading());
+        QVERIFY(fixture.overlayShown("trackerMapLoadingVeil"));
+        web->post(QStringLiteral("ready"));
+        QCOMPARE(web->scripts, QStringList{fixture.expectedScript()});
+    }
+
     void tracksWithoutValidPointsShowTheNoCoordinatesPlaceholder()
     {
         Tracker2GisMapParameters parameters;
         parameters.tracks = {track(QStringLiteral("1"), {TrackerGeoPoint{0.0, 0.0, 1'000}})};
         Fixture fixture(parameters);
-        QVERIFY(fixture.host);
+        QVERIFY(fixture.web);
         QCOMPARE(fixture.shown(), fixture.layer->findChild<QWidget *>(QStringLiteral("trackerMapNoPointsPlaceholder")));
         QCOMPARE(fixture.shown()->findChild<QLabel *>(QStringLiteral("trackerMapPlaceholderTitle"))->text(),
                  QStringLiteral("Нет координат для карты"));
@@ -167,29 +270,29 @@ private Q_SLOTS:
     void readySendsThePayloadAtOnce()
     {
         Fixture fixture;
-        QCOMPARE(fixture.host->pages.size(), 1);
-        QCOMPARE(fixture.host->baseUrls.first(), QUrl(QStringLiteral("https://mapgl.2gis.com/")));
-        QVERIFY(fixture.host->pages.first().contains(QStringLiteral("\"satellite\":false")));
+        QCOMPARE(fixture.web->pages.size(), 1);
+        QCOMPARE(fixture.web->baseUrls.first(), QUrl(QStringLiteral("https://mapgl.2gis.com/")));
+        QVERIFY(fixture.web->pages.first().contains(QStringLiteral("\"satellite\":false")));
         QVERIFY(fixture.layer->isLoading());
         QVERIFY(fixture.overlayShown("trackerMapLoadingVeil"));
 
         // Nothing goes to a page whose map does not exist yet.
         fixture.layer->setParameters(withTrack());
         m_clock->advance(500ms);
-        QVERIFY(fixture.host->scripts.isEmpty());
+        QVERIFY(fixture.web->scripts.isEmpty());
 
-        fixture.host->post(QStringLiteral("  ready\n"));
+        fixture.web->post(QStringLiteral("  ready\n"));
         QVERIFY(fixture.layer->isReady());
         QVERIFY(!fixture.layer->isLoading());
         QVERIFY(!fixture.overlayShown("trackerMapLoadingVeil"));
-        QCOMPARE(fixture.host->scripts, QStringList{fixture.expectedScript()});
+        QCOMPARE(fixture.web->scripts, QStringList{fixture.expectedScript()});
     }
 
     void rebuildsAreCoalescedAndRepeatsSendNothing()
     {
         Fixture fixture;
-        fixture.host->post(QStringLiteral("ready"));
-        QCOMPARE(fixture.host->scripts.size(), 1);
+        fixture.web->post(QStringLiteral("ready"));
+        QCOMPARE(fixture.web->scripts.size(), 1);
 
         Tracker2GisMapParameters parameters = withTrack();
         parameters.showLabels = false;
@@ -198,44 +301,44 @@ private Q_SLOTS:
         parameters.showTrace = false;
         fixture.layer->setParameters(parameters);
         m_clock->advance(159ms);
-        QCOMPARE(fixture.host->scripts.size(), 1);
+        QCOMPARE(fixture.web->scripts.size(), 1);
         m_clock->advance(1ms);
-        QCOMPARE(fixture.host->scripts.size(), 2);
-        QCOMPARE(fixture.host->scripts.last(), fixture.expectedScript());
+        QCOMPARE(fixture.web->scripts.size(), 2);
+        QCOMPARE(fixture.web->scripts.last(), fixture.expectedScript());
 
         // The same values again: the page already has them.
         fixture.layer->setParameters(parameters);
         m_clock->advance(200ms);
-        QCOMPARE(fixture.host->scripts.size(), 2);
+        QCOMPARE(fixture.web->scripts.size(), 2);
     }
 
     void anotherBaseLayerReloadsThePage()
     {
         Fixture fixture;
-        fixture.host->post(QStringLiteral("ready"));
-        QCOMPARE(fixture.host->scripts.size(), 1);
+        fixture.web->post(QStringLiteral("ready"));
+        QCOMPARE(fixture.web->scripts.size(), 1);
 
         Tracker2GisMapParameters parameters = withTrack();
         parameters.baseLayer = TrackerGeoBaseLayer::satellite;
         fixture.layer->setParameters(parameters);
-        QCOMPARE(fixture.host->pages.size(), 2);
-        QVERIFY(fixture.host->pages.last().contains(QStringLiteral("\"satellite\":true")));
+        QCOMPARE(fixture.web->pages.size(), 2);
+        QVERIFY(fixture.web->pages.last().contains(QStringLiteral("\"satellite\":true")));
         QVERIFY(!fixture.layer->isReady());
         m_clock->advance(500ms);
-        QCOMPARE(fixture.host->scripts.size(), 1);
+        QCOMPARE(fixture.web->scripts.size(), 1);
 
-        fixture.host->post(QStringLiteral("ready"));
-        QCOMPARE(fixture.host->scripts.size(), 2);
-        QCOMPARE(fixture.host->scripts.last(), fixture.expectedScript());
+        fixture.web->post(QStringLiteral("ready"));
+        QCOMPARE(fixture.web->scripts.size(), 2);
+        QCOMPARE(fixture.web->scripts.last(), fixture.expectedScript());
     }
 
     void retryAfterAnErrorSendsTheStateToTheNewPage()
     {
         Fixture fixture;
-        fixture.host->post(QStringLiteral("ready"));
-        QCOMPARE(fixture.host->scripts.size(), 1);
+        fixture.web->post(QStringLiteral("ready"));
+        QCOMPARE(fixture.web->scripts.size(), 1);
 
-        fixture.host->post(QStringLiteral("error:"));
+        fixture.web->post(QStringLiteral("error:"));
         QCOMPARE(fixture.layer->errorText(), std::optional<QString>(QStringLiteral("Ошибка карты")));
         QVERIFY(fixture.overlayShown("trackerMapErrorPlaceholder"));
         auto *error = fixture.layer->findChild<QWidget *>(QStringLiteral("trackerMapErrorPlaceholder"));
@@ -245,38 +348,38 @@ private Q_SLOTS:
                  QStringLiteral("Поле доступно через переключатель подложки."));
 
         testing::click(error->findChild<QPushButton *>(QStringLiteral("trackerMapRetryButton")));
-        QCOMPARE(fixture.host->pages.size(), 2);
+        QCOMPARE(fixture.web->pages.size(), 2);
         QVERIFY(!fixture.layer->errorText());
         QVERIFY(!fixture.layer->isReady());
 
         // The reloaded page starts empty, so it must get the same payload again.
-        fixture.host->post(QStringLiteral("ready"));
-        QCOMPARE(fixture.host->scripts.size(), 2);
-        QCOMPARE(fixture.host->scripts.last(), fixture.expectedScript());
+        fixture.web->post(QStringLiteral("ready"));
+        QCOMPARE(fixture.web->scripts.size(), 2);
+        QCOMPARE(fixture.web->scripts.last(), fixture.expectedScript());
     }
 
     void pageLoadEventsDriveTheVeilAndErrors()
     {
         Fixture fixture;
-        fixture.host->finished();
+        fixture.web->finished();
         QVERIFY(!fixture.layer->isLoading());
-        fixture.host->started();
+        fixture.web->started();
         QVERIFY(fixture.layer->isLoading());
-        fixture.host->failed();
+        fixture.web->failed();
         QVERIFY(!fixture.layer->isLoading());
         QCOMPARE(fixture.layer->errorText(), std::optional<QString>(QStringLiteral("Не удалось загрузить карту")));
-        fixture.host->started();
+        fixture.web->started();
         QVERIFY(!fixture.layer->errorText());
 
-        fixture.host->post(QStringLiteral("error:Проверьте ключ 2ГИС и доступ к сети"));
+        fixture.web->post(QStringLiteral("error:Проверьте ключ 2ГИС и доступ к сети"));
         QCOMPARE(fixture.layer->errorText(), std::optional<QString>(QStringLiteral("Проверьте ключ 2ГИС и доступ к сети")));
-        fixture.host->post(QStringLiteral("error:Обновите браузер по ссылке"));
+        fixture.web->post(QStringLiteral("error:Обновите браузер по ссылке"));
         QCOMPARE(fixture.layer->errorText(), std::optional<QString>(QStringLiteral("Ошибка карты")));
     }
 
     void aPageTextTheViewRefusesIsReported()
     {
-        FakeWebHost::acceptPages = false;
+        FakeWebView::acceptPages = false;
         Fixture fixture;
         QVERIFY(!fixture.layer->isLoading());
         QCOMPARE(fixture.layer->errorText(), std::optional<QString>(QStringLiteral("Не удалось открыть слой карты")));
@@ -301,11 +404,11 @@ private Q_SLOTS:
         parameters.onCalibrationCornersChanged = [&changes](const QList<TrackerGeoPoint> &corners) { changes.append(corners); };
         parameters.onCalibrationCornerSelected = [&picks](std::optional<int> index) { picks.append(index); };
         Fixture fixture(parameters);
-        fixture.host->post(QStringLiteral("ready"));
+        fixture.web->post(QStringLiteral("ready"));
 
         // Calibration off: whatever the page sends, nothing reaches the screen.
-        fixture.host->post(QStringLiteral("calibration:[[30.5,52.5],[30.6,52.6],[30.7,52.7],[30.8,52.8]]"));
-        fixture.host->post(QStringLiteral("calibration-select:1"));
+        fixture.web->post(QStringLiteral("calibration:[[30.5,52.5],[30.6,52.6],[30.7,52.7],[30.8,52.8]]"));
+        fixture.web->post(QStringLiteral("calibration-select:1"));
         QVERIFY(changes.isEmpty());
         QVERIFY(picks.isEmpty());
         QCOMPARE(fixture.layer->parameters().field, std::optional<TrackerFieldModel>(field));
@@ -315,26 +418,26 @@ private Q_SLOTS:
         parameters.calibrationEnabled = true;
         fixture.layer->setParameters(parameters);
         m_clock->setNow(QDateTime::fromMSecsSinceEpoch(1'700'000'000'000, Qt::UTC));
-        fixture.host->post(QStringLiteral("calibration:[[30.5,52.5],[0,0],[\"30.6\",52.6],[30.7,52.7]]"));
+        fixture.web->post(QStringLiteral("calibration:[[30.5,52.5],[0,0],[\"30.6\",52.6],[30.7,52.7]]"));
         QCOMPARE(changes.size(), 1);
         QCOMPARE(changes.first(), (QList<TrackerGeoPoint>{TrackerGeoPoint{52.5, 30.5, 1'700'000'000'000, 0.0, false},
                                                           TrackerGeoPoint{52.7, 30.7, 1'700'000'000'000, 0.0, false}}));
-        fixture.host->post(QStringLiteral("calibration-select:2"));
-        fixture.host->post(QStringLiteral("calibration-select:7"));
-        fixture.host->post(QStringLiteral("calibration-select:-1"));
+        fixture.web->post(QStringLiteral("calibration-select:2"));
+        fixture.web->post(QStringLiteral("calibration-select:7"));
+        fixture.web->post(QStringLiteral("calibration-select:-1"));
         QCOMPARE(picks, (QList<std::optional<int>>{2, std::nullopt, std::nullopt}));
         QCOMPARE(fixture.layer->parameters().field, std::optional<TrackerFieldModel>(field));
 
         // Shapes that are not messages change nothing.
-        const int scripts = fixture.host->scripts.size();
+        const int scripts = fixture.web->scripts.size();
         for (const QString &text : {QStringLiteral("calibration:{\"0\":[30.1,52.1]}"), QStringLiteral("corners:[[30,52]]"),
                                     QStringLiteral("CALIBRATION:[[30.1,52.1]]"), QStringLiteral("calibration:oops")}) {
-            fixture.host->post(text);
+            fixture.web->post(text);
         }
         QCOMPARE(changes.size(), 1);
         QCOMPARE(picks.size(), 3);
         QVERIFY(!fixture.layer->errorText());
-        QCOMPARE(fixture.host->scripts.size(), scripts);
+        QCOMPARE(fixture.web->scripts.size(), scripts);
     }
 
     void theScreenMayRebuildTheLayerFromTheCallback()
@@ -355,13 +458,13 @@ private Q_SLOTS:
         parameters.onCalibrationCornersChanged = onChanged;
         Fixture fixture(parameters);
         layer = fixture.layer;
-        fixture.host->post(QStringLiteral("ready"));
-        fixture.host->post(QStringLiteral("calibration:[[30.5,52.5]]"));
-        fixture.host->post(QStringLiteral("calibration:[[30.5,52.5],[30.6,52.6]]"));
+        fixture.web->post(QStringLiteral("ready"));
+        fixture.web->post(QStringLiteral("calibration:[[30.5,52.5]]"));
+        fixture.web->post(QStringLiteral("calibration:[[30.5,52.5],[30.6,52.6]]"));
         QCOMPARE(calls, 2);
         m_clock->advance(160ms);
         QCOMPARE(fixture.layer->parameters().calibrationCorners.size(), 2);
-        QVERIFY(fixture.host->scripts.last().contains(QStringLiteral("\\\"calibration_corners\\\":[[30.5,52.5],[30.6,52.6]]")));
+        QVERIFY(fixture.web->scripts.last().contains(QStringLiteral("\\\"calibration_corners\\\":[[30.5,52.5],[30.6,52.6]]")));
     }
 
     void badgesNameTheView()

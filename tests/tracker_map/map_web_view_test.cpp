@@ -1,24 +1,31 @@
 #include "core/network/endpoints.h"
+#include "engine/plugin_registry.h"
+#include "platform/native_plugins.h"
+#include "platform/web_view.h"
+#include "platform/webview/web_view_loader.h"
 #include "presentation/tracker/widgets/tracker_2gis_map_layer.h"
-#include "presentation/tracker/widgets/tracker_2gis_map_web_host.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/widget_helpers.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibrary>
 #include <QLibraryInfo>
-#include <QSignalSpy>
-#include <QEventLoop>
+#include <QOpenGLContext>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
+#include <algorithm>
 #include <memory>
 
 #include <unistd.h>
@@ -28,6 +35,8 @@ namespace {
 // Every wait on the browser is bounded, so a web engine that hangs cannot stall the program.
 constexpr int startLimitMs = 20'000;
 constexpr int stepLimitMs = 5'000;
+
+const QString probePrefix = QStringLiteral("velmoranda-test-probe:");
 
 QByteArray stubScript()
 {
@@ -59,33 +68,129 @@ bool waitUntil(const std::function<bool()> &done, int limitMs)
     return done();
 }
 
-// Runs a script in the page and gives its result as text, or "<timeout>".
-QString evaluate(QWebEnginePage *page, const QString &script)
+bool webEngineMapped()
 {
-    struct Outcome
-    {
-        bool done = false;
-        QString value;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    page->runJavaScript(script, [outcome](const QVariant &value) {
-        outcome->value = value.toString();
-        outcome->done = true;
-    });
-    if (!waitUntil([&outcome] { return outcome->done; }, stepLimitMs))
-        return QStringLiteral("<timeout>");
-    return outcome->value;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore.so");
 }
 
-QJsonObject summaryOf(QWebEnginePage *page)
+// Stands between the layer and the real facility: hands out the real views as they are and
+// listens to them. It hears their refused navigations and keeps the answers to the test's own
+// probes, which never reach the layer.
+class ListeningWebViewFactory final : public platform::WebViewFactory
 {
-    return QJsonDocument::fromJson(evaluate(page, QStringLiteral("window.mapglStub.summary()")).toUtf8()).object();
-}
+public:
+    explicit ListeningWebViewFactory(std::shared_ptr<platform::WebViewFactory> real)
+        : m_real(std::move(real))
+    {
+    }
+
+    std::unique_ptr<platform::WebView> create(const platform::WebViewOptions &options, QWidget *parent) override
+    {
+        platform::WebViewOptions listened = options;
+        listened.onMessage = [this, forward = options.onMessage](const QString &text) {
+            if (text.startsWith(probePrefix)) {
+                probes.append(text.mid(probePrefix.size()));
+                return;
+            }
+            if (forward)
+                forward(text);
+        };
+        listened.onNavigationBlocked = [this, forward = options.onNavigationBlocked](const QUrl &url) {
+            blocked.append(url);
+            if (forward)
+                forward(url);
+        };
+        auto view = m_real->create(listened, parent);
+        last = view.get();
+        return view;
+    }
+
+    // Runs `expression` in the page and gives its value as text, or "<timeout>". The answer
+    // comes back over the page's channel, the only way out of the page.
+    QString evaluate(const QString &expression)
+    {
+        const QString id = QString::number(++m_probes) + u':';
+        // One channel of the test's own, made on the first probe and kept in the page.
+        last->runScript(QStringLiteral("(window.velmorandaTestProbe = window.velmorandaTestProbe"
+                                       " || new Promise(function (resolve) { new QWebChannel(qt.webChannelTransport,"
+                                       " function (c) { resolve(c.objects.VelmorandaMap); }); }))"
+                                       ".then(function (bridge) { var v; try { v = String((")
+                        + expression
+                        + QStringLiteral(")); } catch (e) { v = 'exception: ' + e; } bridge.postMessage('")
+                        + probePrefix + id + QStringLiteral("' + v); }); 1"));
+        const auto answered = [this, &id] {
+            return std::any_of(probes.cbegin(), probes.cend(), [&id](const QString &p) { return p.startsWith(id); });
+        };
+        if (!waitUntil(answered, stepLimitMs))
+            return QStringLiteral("<timeout>");
+        for (const QString &probe : std::as_const(probes)) {
+            if (probe.startsWith(id))
+                return probe.mid(id.size());
+        }
+        return {};
+    }
+
+    QJsonObject summary() { return QJsonDocument::fromJson(evaluate(QStringLiteral("window.mapglStub.summary()")).toUtf8()).object(); }
+
+    platform::WebView *last = nullptr;
+    QStringList probes;
+    QList<QUrl> blocked;
+
+private:
+    std::shared_ptr<platform::WebViewFactory> m_real;
+    int m_probes = 0;
+};
 
 } // namespace
 
-// The one test that runs the real map page in the real web view, offscreen. The vector map's
-// script comes from the local scripted server, so nothing is fetched from the network.
+// The web view facility when its library cannot serve: no view, a log line that says why,
+// and nothing left behind in the parent.
+class WebViewLibraryLoadTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aLibraryThatCannotServeGivesNoView_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("relative path") << QStringLiteral("libvelmoranda_webview.so") << QStringLiteral("must be absolute");
+        QTest::newRow("no file") << m_folder.filePath(QStringLiteral("libvelmoranda_webview.so"))
+                                 << QStringLiteral("no web view library at");
+        QTest::newRow("not a library") << m_folder.filePath(QStringLiteral("text.so")) << QStringLiteral("could not be loaded");
+        QTest::newRow("a library without the entry point")
+            << QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("libvelmoranda_engine.so"))
+            << QStringLiteral("offers no usable factory");
+    }
+
+    void aLibraryThatCannotServeGivesNoView()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, logged);
+        QFile text(m_folder.filePath(QStringLiteral("text.so")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a library\n");
+        text.close();
+
+        platform::LibraryWebViewFactory factory(path);
+        platform::WebViewOptions options;
+        options.logTag = QStringLiteral("[TEST_VIEW]");
+        QWidget parent;
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^\\[TEST_VIEW\\] .*") + QRegularExpression::escape(logged)));
+        QVERIFY(!factory.create(options, &parent));
+        QVERIFY(!factory.isLoaded());
+        QVERIFY(parent.children().isEmpty());
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// The real web view library, published the way the program publishes it, and the real map
+// page in it, offscreen. The vector map's script comes from the local scripted server, so
+// nothing is fetched from the network.
 class TrackerMapWebViewTest : public QObject
 {
     Q_OBJECT
@@ -101,6 +206,56 @@ private Q_SLOTS:
             : QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/QtWebEngineProcess");
         if (!QFileInfo(process).isExecutable())
             QSKIP(qPrintable(QStringLiteral("the web engine's helper process is not installed at %1").arg(process)));
+        const QString library = platform::LibraryWebViewFactory::besideProgramPath();
+        if (!QFileInfo::exists(library))
+            QSKIP(qPrintable(QStringLiteral("the web view library was not built (Qt WebEngine missing?): no %1").arg(library)));
+
+        auto &registry = engine::PluginRegistry::instance();
+        auto registrar = registry.registrarFor(QString::fromLatin1(platform::WebViewPlugin::key));
+        platform::WebViewPlugin::registerWith(registrar);
+        m_facility = registry.sharedFacility<platform::WebViewFactory>();
+        QVERIFY(m_facility);
+    }
+
+    void cleanupTestCase()
+    {
+        engine::PluginRegistry::instance().publish<platform::WebViewFactory>(std::shared_ptr<platform::WebViewFactory>());
+    }
+
+    // Runs first: nothing before it in this program makes a web view.
+    void theEngineIsMappedOnlyWhenTheFirstViewIsMade()
+    {
+        QVERIFY2(!webEngineMapped(), "the browser engine was loaded before any web view was asked for");
+        // The engine shares the application's OpenGL contexts; the shared one is made for it
+        // here, not when the program starts.
+        QVERIFY(!QOpenGLContext::globalShareContext());
+        platform::WebViewOptions options;
+        options.objectName = QStringLiteral("firstWebView");
+        QWidget parent;
+        std::unique_ptr<platform::WebView> view = m_facility->create(options, &parent);
+        QVERIFY(view);
+        QVERIFY(webEngineMapped());
+        QVERIFY(QOpenGLContext::globalShareContext());
+        QCOMPARE(view->widget()->parentWidget(), &parent);
+        QCOMPARE(view->widget()->objectName(), QStringLiteral("firstWebView"));
+        QVERIFY(view->widget()->inherits("QWebEngineView"));
+        QCOMPARE(view->widget()->contextMenuPolicy(), Qt::NoContextMenu);
+        QVERIFY(!view->loadHtml(QString(platform::WebViewOptions::engineMaxPageBytes + 1, u'a'), QUrl()));
+        // Characters the data address carries as three each count three times.
+        QVERIFY(!view->loadHtml(QString(platform::WebViewOptions::engineMaxPageBytes / 2, u'<'), QUrl()));
+        view.reset();
+        QVERIFY(parent.children().isEmpty());
+    }
+
+    void theLibraryServesOnlyItsOwnInterfaceVersion()
+    {
+        QLibrary library(platform::LibraryWebViewFactory::besideProgramPath());
+        QVERIFY2(library.load(), qPrintable(library.errorString()));
+        const auto entry = reinterpret_cast<platform::WebViewEntryPoint>(library.resolve(platform::webViewEntryPointName));
+        QVERIFY(entry);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[WEB_VIEW\\] .*interface")));
+        QVERIFY(!entry(platform::webViewInterfaceVersion + 1));
+        QVERIFY(entry(platform::webViewInterfaceVersion));
     }
 
     void realPageTalksThroughTheCheckedChannel()
@@ -111,6 +266,8 @@ private Q_SLOTS:
         preferences.set(Endpoints::mapGlKeyKey.toString(), QStringLiteral("11111111-2222-3333-4444-555555555555"));
         preferences.set(Endpoints::mapGlScriptHostKey.toString(), server.baseUrl());
         preferences.set(Endpoints::mapLibraryCdnKey.toString(), server.baseUrl());
+        auto listener = std::make_shared<ListeningWebViewFactory>(m_facility);
+        engine::PluginRegistry::instance().publish<platform::WebViewFactory>(listener);
 
         QList<QList<TrackerGeoPoint>> cornerChanges;
         Tracker2GisMapParameters parameters;
@@ -130,11 +287,10 @@ private Q_SLOTS:
         auto *layer = new Tracker2GisMapLayer(parameters);
         std::unique_ptr<QWidget> window(testing::showInWindow(layer, QSize(640, 480)));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
-        auto *view = layer->findChild<QWebEngineView *>(QStringLiteral("trackerMapWebView"));
-        auto *host = layer->findChild<TrackerMapWebHost *>();
+        QVERIFY(listener->last);
+        auto *view = layer->findChild<QWidget *>(QStringLiteral("trackerMapWebView"));
         QVERIFY(view);
-        QVERIFY(host);
-        QSignalSpy blocked(host, &TrackerMapWebHost::navigationBlocked);
+        QVERIFY(view->inherits("QWebEngineView"));
 
         const bool settled =
             waitUntil([layer] { return layer->isReady() || layer->errorText().has_value(); }, startLimitMs);
@@ -145,12 +301,12 @@ private Q_SLOTS:
             QSKIP("the web engine could not start or load a page in this environment (offscreen, no GPU)");
         QVERIFY2(layer->isReady(), qPrintable(layer->errorText().value_or(QString())));
         QCOMPARE(server.requestCount(QStringLiteral("/api/js/v1")), 1);
-        QWebEnginePage *page = view->page();
 
         // The payload reached the page and was drawn: one line of three points, one marker
         // with the player's initials and label.
-        QVERIFY(waitUntil([page] { return summaryOf(page).value("lines").toArray() == QJsonArray{3}; }, stepLimitMs));
-        QJsonObject summary = summaryOf(page);
+        QVERIFY(waitUntil([&listener] { return listener->summary().value("lines").toArray() == QJsonArray{3}; },
+                          stepLimitMs));
+        QJsonObject summary = listener->summary();
         QCOMPARE(summary.value("maps").toInt(), 1);
         QCOMPARE(summary.value("lang").toString(), QStringLiteral("ru"));
         const QJsonArray markers = summary.value("markers").toArray();
@@ -159,7 +315,7 @@ private Q_SLOTS:
                  qPrintable(markers.at(0).toString()));
 
         // A click on the map in calibration mode comes back as a corner.
-        QCOMPARE(evaluate(page, QStringLiteral("window.mapglStub.click(30.9851, 52.4251); 'clicked'")),
+        QCOMPARE(listener->evaluate(QStringLiteral("window.mapglStub.click(30.9851, 52.4251), 'clicked'")),
                  QStringLiteral("clicked"));
         QVERIFY(waitUntil([&cornerChanges] { return !cornerChanges.isEmpty(); }, stepLimitMs));
         QCOMPARE(cornerChanges.size(), 1);
@@ -169,24 +325,30 @@ private Q_SLOTS:
 
         // Any script in the page may reach the channel, but it can only post text, and a text
         // of its own choosing is not shown to the user.
-        evaluate(page, QStringLiteral("new QWebChannel(qt.webChannelTransport, function (c) {"
-                                      " c.objects.VelmorandaMap.postMessage('error:Введите пароль'); }); 1"));
+        listener->last->runScript(QStringLiteral("new QWebChannel(qt.webChannelTransport, function (c) {"
+                                                 " c.objects.VelmorandaMap.postMessage('error:Введите пароль'); }); 1"));
         QVERIFY(waitUntil([layer] { return layer->errorText().has_value(); }, stepLimitMs));
         QCOMPARE(*layer->errorText(), QStringLiteral("Ошибка карты"));
 
         // The page can neither open windows nor leave; it keeps running where it was.
-        QCOMPARE(evaluate(page, QStringLiteral("String(window.open('https://example.org/popup'))")),
-                 QStringLiteral("null"));
-        evaluate(page, QStringLiteral("window.location.href = 'https://example.org/away'; 1"));
-        QVERIFY(waitUntil([&blocked] { return !blocked.isEmpty(); }, stepLimitMs));
-        QCOMPARE(blocked.size(), 1);
-        QCOMPARE(blocked.first().first().toUrl(), QUrl(QStringLiteral("https://example.org/away")));
-        QCOMPARE(evaluate(page, QStringLiteral("typeof window.velmorandaUpdate")), QStringLiteral("function"));
+        QCOMPARE(listener->evaluate(QStringLiteral("window.open('https://example.org/popup')")), QStringLiteral("null"));
+        listener->last->runScript(QStringLiteral("window.location.href = 'https://example.org/away'; 1"));
+        QVERIFY(waitUntil([&listener] { return !listener->blocked.isEmpty(); }, stepLimitMs));
+        QCOMPARE(listener->blocked.size(), 1);
+        QCOMPARE(listener->blocked.first(), QUrl(QStringLiteral("https://example.org/away")));
+        QCOMPARE(listener->evaluate(QStringLiteral("typeof window.velmorandaUpdate")), QStringLiteral("function"));
         QCOMPARE(layer->errorText().value_or(QString()), QStringLiteral("Ошибка карты"));
         QVERIFY(!layer->isLoading());
         QCOMPARE(server.requestCount(QStringLiteral("/away")), 0);
+
+        window.reset();
+        engine::PluginRegistry::instance().publish<platform::WebViewFactory>(m_facility);
     }
+
+private:
+    std::shared_ptr<platform::WebViewFactory> m_facility;
 };
 
+VELMORANDA_TEST(WebViewLibraryLoadTest)
 VELMORANDA_TEST(TrackerMapWebViewTest)
 #include "map_web_view_test.moc"

@@ -1,6 +1,8 @@
 #include "presentation/tracker/widgets/tracker_2gis_map_layer.h"
 
 #include "core/network/endpoints.h"
+#include "engine/plugin_registry.h"
+#include "platform/web_view.h"
 #include "presentation/tracker/widgets/tracker_2gis_map_icons_p.h"
 #include "presentation/tracker/widgets/tracker_2gis_map_page.h"
 #include "presentation/tracker/widgets/tracker_2gis_map_web_host.h"
@@ -277,10 +279,9 @@ protected:
 
 } // namespace
 
-Tracker2GisMapLayer::Tracker2GisMapLayer(Parameters parameters, QWidget *parent, WebHostFactory webHostFactory)
+Tracker2GisMapLayer::Tracker2GisMapLayer(Parameters parameters, QWidget *parent)
     : QWidget(parent)
     , m_parameters(std::move(parameters))
-    , m_webHostFactory(std::move(webHostFactory))
 {
     m_debounce = toolkit::Clock::instance().createTimer(this);
     m_debounce->setSingleShot(true);
@@ -330,6 +331,8 @@ Tracker2GisMapLayer::Tracker2GisMapLayer(Parameters parameters, QWidget *parent,
 Tracker2GisMapLayer::~Tracker2GisMapLayer()
 {
     m_debounce->stop();
+    // The view's widget lies in the map area: it goes while the area is still there.
+    m_view.reset();
 }
 
 QString Tracker2GisMapLayer::mapGlKey()
@@ -370,7 +373,7 @@ void Tracker2GisMapLayer::setParameters(Parameters parameters)
 {
     const bool newBaseLayer = parameters.baseLayer != m_parameters.baseLayer;
     m_parameters = std::move(parameters);
-    if (m_host) {
+    if (m_view) {
         if (newBaseLayer) {
             // The view engine is chosen when the page loads.
             m_debounce->stop();
@@ -388,44 +391,55 @@ void Tracker2GisMapLayer::startUp()
 {
     if (!hasMapKey())
         return;
-    TrackerMapWebHost *host = m_webHostFactory
-        ? m_webHostFactory(m_mapArea)
-        : new TrackerMapWebEngineHost(TrackerGeoMapPage::mapServiceDomain(Endpoints::mapGlScriptHost()), m_mapArea);
-    if (!host)
-        return;
-    m_host = host;
-    if (!host->parent())
-        host->setParent(this);
-    if (QWidget *view = host->view()) {
+    m_mapWanted = true;
+    if (createView())
+        loadPage();
+}
+
+bool Tracker2GisMapLayer::createView()
+{
+    platform::WebViewOptions options =
+        TrackerMapWebHost::viewOptions(TrackerGeoMapPage::mapServiceDomain(Endpoints::mapGlScriptHost()));
+    options.onPageStarted = [this] {
+        m_loading = true;
+        m_errorText.reset();
+        refreshView();
+    };
+    options.onPageFinished = [this] {
+        m_loading = false;
+        refreshView();
+    };
+    options.onLoadFailed = [this] {
+        m_loading = false;
+        m_errorText = QStringLiteral("Не удалось загрузить карту");
+        refreshView();
+    };
+    options.onMessage = [this](const QString &text) { handlePageMessage(text); };
+
+    auto *factory = engine::PluginRegistry::instance().facility<platform::WebViewFactory>();
+    m_view = factory ? factory->create(options, m_mapArea) : nullptr;
+    if (!m_view) {
+        qDebug().noquote() << logTag << "no web view for the map";
+        m_loading = false;
+        m_errorText = QStringLiteral("Не удалось загрузить карту");
+        return false;
+    }
+    if (QWidget *view = m_view->widget()) {
         if (view->parentWidget() != m_mapArea)
             view->setParent(m_mapArea);
         static_cast<MapArea *>(m_mapArea)->view = view;
         view->show();
     }
-    connect(host, &TrackerMapWebHost::pageStarted, this, [this] {
-        m_loading = true;
-        m_errorText.reset();
-        refreshView();
-    });
-    connect(host, &TrackerMapWebHost::pageFinished, this, [this] {
-        m_loading = false;
-        refreshView();
-    });
-    connect(host, &TrackerMapWebHost::pageFailed, this, [this] {
-        m_loading = false;
-        m_errorText = QStringLiteral("Не удалось загрузить карту");
-        refreshView();
-    });
-    connect(host, &TrackerMapWebHost::messageReceived, this, &Tracker2GisMapLayer::handlePageMessage);
-    loadPage();
+    m_loading = true;
+    return true;
 }
 
 void Tracker2GisMapLayer::loadPage()
 {
-    if (!m_host)
+    if (!m_view)
         return;
     const TrackerGeoMapPage::PageConfig config = TrackerGeoMapPage::currentConfig(m_parameters.baseLayer);
-    if (!m_host->loadPage(TrackerGeoMapPage::html(config), TrackerGeoMapPage::baseUrl(config))) {
+    if (!m_view->loadHtml(TrackerGeoMapPage::html(config), TrackerGeoMapPage::baseUrl(config))) {
         m_loading = false;
         m_errorText = QStringLiteral("Не удалось открыть слой карты");
     }
@@ -436,20 +450,23 @@ void Tracker2GisMapLayer::retry()
 {
     m_errorText.reset();
     m_ready = false;
+    // Without a view yet, the retry asks for one again (the web view library may load now).
+    if (!m_view)
+        createView();
     refreshView();
     loadPage();
 }
 
 void Tracker2GisMapLayer::sendUpdate()
 {
-    if (!m_ready || !m_host)
+    if (!m_ready || !m_view)
         return;
     const QByteArray payload = TrackerGeoMapPage::payload(m_parameters);
     if (payload == m_lastPayload)
         return;
     // Kept before the call: a payload the page failed to take is not pushed again until it changes.
     m_lastPayload = payload;
-    m_host->runScript(TrackerGeoMapPage::updateScript(payload));
+    m_view->runScript(TrackerGeoMapPage::updateScript(payload));
 }
 
 void Tracker2GisMapLayer::handlePageMessage(const QString &text)
@@ -509,7 +526,7 @@ void Tracker2GisMapLayer::handlePageMessage(const QString &text)
 void Tracker2GisMapLayer::refreshView()
 {
     static_cast<MapSetupPlaceholder *>(m_noKeyPlaceholder)->setGlyph(trackerMapGlyphFor(m_parameters.baseLayer));
-    if (!m_host) {
+    if (!m_mapWanted) {
         m_stack->setCurrentWidget(m_noKeyPlaceholder);
         return;
     }

@@ -2,14 +2,15 @@
 
 #include "presentation/tracker/widgets/tracker_2gis_map_types.h"
 
-#include <QPointer>
 #include <QWidget>
 
-#include <functional>
+#include <memory>
 #include <optional>
 
 class QStackedLayout;
-class TrackerMapWebHost;
+namespace platform {
+class WebView;
+}
 namespace toolkit {
 class ClockTimer;
 }
@@ -22,17 +23,16 @@ class ClockTimer;
 // The page is untrusted as far as the application is concerned: its messages are checked
 // one by one, only the four kinds the page sends are understood, and corner edits reach the
 // screen only while the screen has calibration switched on. The layer never changes the
-// field it is given.
+// field it is given. The web view comes from the platform's web view facility; without one
+// the layer shows its load error.
 class Tracker2GisMapLayer : public QWidget
 {
     Q_OBJECT
 
 public:
     using Parameters = Tracker2GisMapParameters;
-    // Makes the web view the layer shows its page in.
-    using WebHostFactory = std::function<TrackerMapWebHost *(QWidget *parent)>;
 
-    explicit Tracker2GisMapLayer(Parameters parameters, QWidget *parent = nullptr, WebHostFactory webHostFactory = {});
+    explicit Tracker2GisMapLayer(Parameters parameters, QWidget *parent = nullptr);
     ~Tracker2GisMapLayer() override;
 
     // The screen's new values. The same base layer updates the page after a short pause
@@ -56,6 +56,7 @@ public:
 
 private:
     void startUp();
+    bool createView();
     void loadPage();
     void retry();
     void sendUpdate();
@@ -63,8 +64,9 @@ private:
     void refreshView();
 
     Parameters m_parameters;
-    WebHostFactory m_webHostFactory;
-    QPointer<TrackerMapWebHost> m_host;
+    // A map key was there at start-up, so the layer shows a map (or why it cannot).
+    bool m_mapWanted = false;
+    std::unique_ptr<platform::WebView> m_view;
     toolkit::ClockTimer *m_debounce = nullptr;
     bool m_ready = false;
     bool m_loading = true;
