@@ -3,6 +3,7 @@
 velmoranda_app_module(NAME account
   SOURCES
     core/services/push_service.cpp core/services/push_service.h
+    presentation/account_widgets/account_widgets.cpp presentation/account_widgets/account_widgets.h
     presentation/login_screen/binding/login_binding.cpp presentation/login_screen/binding/login_binding.h
     presentation/login_screen/controller/login_controller.cpp presentation/login_screen/controller/login_controller.h
     presentation/login_screen/login_screen.cpp presentation/login_screen/login_screen.h

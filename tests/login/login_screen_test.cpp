@@ -6,6 +6,7 @@
 #include "presentation/login_screen/login_screen.h"
 #include "routes/app_routes.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/platform_doubles.h"
 #include "tests/support/push_doubles.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temporary_preferences.h"
@@ -26,6 +27,7 @@
 #include <QToolButton>
 
 using namespace std::chrono_literals;
+using testing::RecordingUrlOpener;
 using testing::ScriptedReply;
 
 namespace {
@@ -82,20 +84,6 @@ struct ScreenFixture
     testing::PushDoubles push;
     toolkit::Navigator *navigator = nullptr;
     QWidget *window = nullptr;
-};
-
-// Records the addresses it is asked to open; can be told to fail.
-class RecordingUrlOpener final : public platform::UrlOpener
-{
-public:
-    bool openUrl(const QUrl &url) override
-    {
-        opened.append(url);
-        return succeeds;
-    }
-
-    QList<QUrl> opened;
-    bool succeeds = true;
 };
 
 } // namespace

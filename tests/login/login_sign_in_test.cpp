@@ -4,9 +4,11 @@
 #include "platform/file_key_value_store.h"
 #include "presentation/login_screen/controller/login_controller.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/platform_doubles.h"
 #include "tests/support/push_doubles.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temporary_preferences.h"
+#include "tests/support/test_helpers.h"
 #include "tests/support/test_registry.h"
 
 #include <QJsonArray>
@@ -16,6 +18,7 @@
 #include <qcoro/qcorotask.h>
 
 using namespace std::chrono_literals;
+using testing::RefusingStore;
 using testing::ScriptedReply;
 
 namespace {
@@ -57,14 +60,6 @@ void seedPreviousSession(testing::TemporaryPreferences &prefs)
     prefs.set(key(u"agreedEula"), true);
 }
 
-QVariantMap snapshot(const platform::KeyValueStore &store)
-{
-    QVariantMap values;
-    for (const QString &name : store.keys())
-        values.insert(name, store.value(name));
-    return values;
-}
-
 quint16 closedPort()
 {
     QTcpServer probe;
@@ -88,25 +83,6 @@ struct SignInFixture
     testing::TemporaryPreferences prefs;
     testing::ScriptedHttpServer server;
     testing::PushDoubles push;
-};
-
-// Preferences that hold values but refuse every multi-key write, as a full disk would.
-class RefusingStore final : public platform::KeyValueStore
-{
-public:
-    QVariant value(const QString &name) const override { return m_values.value(name); }
-    bool contains(const QString &name) const override { return m_values.contains(name); }
-    QStringList keys() const override { return m_values.keys(); }
-    bool setValue(const QString &name, const QVariant &value) override
-    {
-        m_values.insert(name, value);
-        return true;
-    }
-    bool remove(const QString &name) override { return m_values.remove(name) > 0; }
-    bool update(const QVariantMap &, const QStringList &) override { return false; }
-
-private:
-    QVariantMap m_values;
 };
 
 } // namespace
@@ -297,7 +273,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         SignInFixture fixture;
         seedPreviousSession(fixture.prefs);
-        const QVariantMap before = snapshot(fixture.prefs.store());
+        const QVariantMap before = testing::storeValues(fixture.prefs.store());
         fixture.server.on(loginPath, reply);
 
         const Result<qint64> outcome = signIn(QStringLiteral("coach"), QStringLiteral("pw"));
@@ -307,7 +283,7 @@ private Q_SLOTS:
         // Qt's HTTP layer may send again once on a connection that closed without a word.
         if (reply.action != ScriptedReply::Action::Drop)
             QCOMPARE(fixture.server.requestCount(loginPath), 1);
-        QCOMPARE(snapshot(fixture.prefs.store()), before);
+        QCOMPARE(testing::storeValues(fixture.prefs.store()), before);
         QVERIFY(fixture.push.client->permissionRequests.isEmpty());
     }
 
@@ -315,12 +291,12 @@ private Q_SLOTS:
     {
         SignInFixture fixture;
         fixture.prefs.pointAt(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
-        const QVariantMap before = snapshot(fixture.prefs.store());
+        const QVariantMap before = testing::storeValues(fixture.prefs.store());
 
         const Result<qint64> outcome = signIn(QStringLiteral("coach"), QStringLiteral("pw"));
 
         QCOMPARE(outcome.error(), QStringLiteral("Ошибка подключения: нет связи с сервером"));
-        QCOMPARE(snapshot(fixture.prefs.store()), before);
+        QCOMPARE(testing::storeValues(fixture.prefs.store()), before);
     }
 
     void aSilentServerTimesOutAfterThirtySeconds()
@@ -328,7 +304,7 @@ private Q_SLOTS:
         testing::ManualClock clock;
         SignInFixture fixture;
         seedPreviousSession(fixture.prefs);
-        const QVariantMap before = snapshot(fixture.prefs.store());
+        const QVariantMap before = testing::storeValues(fixture.prefs.store());
         fixture.server.on(loginPath, ScriptedReply::stall());
 
         auto task = attempt(QStringLiteral("coach"), QStringLiteral("pw"));
@@ -340,7 +316,7 @@ private Q_SLOTS:
 
         const Result<qint64> outcome = *QCoro::waitFor(task);
         QCOMPARE(outcome.error(), QStringLiteral("Ошибка подключения: сервер не ответил за 30 с"));
-        QCOMPARE(snapshot(fixture.prefs.store()), before);
+        QCOMPARE(testing::storeValues(fixture.prefs.store()), before);
     }
 
     void blankValuesSendNothing_data()

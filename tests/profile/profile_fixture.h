@@ -1,13 +1,12 @@
 #pragma once
 
-#include "platform/url_opener.h"
+#include "tests/support/platform_doubles.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temporary_preferences.h"
 
 #include <QList>
 #include <QSize>
 #include <QStringList>
-#include <QUrl>
 #include <QWidget>
 
 class ProfileScreen;
@@ -81,18 +80,7 @@ struct ProfileFixture : RouteFixture
     QAbstractButton *menuEntry(const QString &title) const;
 };
 
-// Records the addresses it is asked to open; can be told to fail.
-class RecordingUrlOpener final : public platform::UrlOpener
-{
-public:
-    bool openUrl(const QUrl &url) override
-    {
-        opened.append(url);
-        return succeeds;
-    }
-
-    QList<QUrl> opened;
-    bool succeeds = true;
-};
+// The URL opener double of the shared test support.
+using testing::RecordingUrlOpener;
 
 } // namespace profile_testing

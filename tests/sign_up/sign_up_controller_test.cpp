@@ -6,6 +6,7 @@
 #include "presentation/sign_up_screen/sign_up_screen.h"
 #include "tests/sign_up/sign_up_fixture.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/platform_doubles.h"
 #include "tests/support/test_registry.h"
 #include "toolkit/dependency_registry.h"
 #include "toolkit/navigator.h"
@@ -20,6 +21,7 @@ using namespace std::chrono_literals;
 using sign_up_testing::registerClubPath;
 using sign_up_testing::registerPath;
 using sign_up_testing::SignUpFixture;
+using testing::RefusingStore;
 using testing::ScriptedReply;
 
 namespace {
@@ -33,27 +35,6 @@ QByteArray personReply(const QByteArray &userJson)
 {
     return "{\"status\":\"success\",\"user\":" + userJson + "}";
 }
-
-// Preferences that hold values but refuse every multi-key write, as a full disk would.
-class RefusingStore final : public platform::KeyValueStore
-{
-public:
-    QVariant value(const QString &name) const override { return m_values.value(name); }
-    bool contains(const QString &name) const override { return m_values.contains(name); }
-    QStringList keys() const override { return m_values.keys(); }
-    bool setValue(const QString &name, const QVariant &value) override
-    {
-        m_values.insert(name, value);
-        return true;
-    }
-    bool remove(const QString &name) override { return m_values.remove(name) > 0; }
-    bool update(const QVariantMap &, const QStringList &) override { return false; }
-
-    QVariantMap values() const { return m_values; }
-
-private:
-    QVariantMap m_values;
-};
 
 // Publishes a refusing store that still points the client at the test server.
 std::shared_ptr<RefusingStore> installRefusingStore(const SignUpFixture &fixture)

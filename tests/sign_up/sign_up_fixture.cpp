@@ -6,6 +6,7 @@
 #include "presentation/sign_up_screen/controller/sign_up_controller.h"
 #include "presentation/sign_up_screen/sign_up_screen.h"
 #include "routes/app_routes.h"
+#include "tests/support/test_helpers.h"
 #include "toolkit/dependency_registry.h"
 #include "toolkit/navigator.h"
 #include "toolkit/snack_bar.h"
@@ -87,10 +88,7 @@ void SignUpFixture::seedPreviousSession()
 
 QVariantMap SignUpFixture::storeSnapshot()
 {
-    QVariantMap values;
-    for (const QString &name : prefs.store().keys())
-        values.insert(name, prefs.store().value(name));
-    return values;
+    return testing::storeValues(prefs.store());
 }
 
 void SignUpFixture::fillRegistration(const QString &firstName, const QString &lastName, const QString &email,

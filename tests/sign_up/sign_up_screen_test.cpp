@@ -6,6 +6,7 @@
 #include "presentation/sign_up_screen/sign_up_screen.h"
 #include "tests/sign_up/sign_up_fixture.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/platform_doubles.h"
 #include "tests/support/test_registry.h"
 #include "toolkit/navigator.h"
 #include "toolkit/snack_bar.h"
@@ -25,23 +26,10 @@ using namespace std::chrono_literals;
 using sign_up_testing::registerClubPath;
 using sign_up_testing::registerPath;
 using sign_up_testing::SignUpFixture;
+using testing::RecordingUrlOpener;
 using testing::ScriptedReply;
 
 namespace {
-
-// Records the addresses it is asked to open; can be told to fail.
-class RecordingUrlOpener final : public platform::UrlOpener
-{
-public:
-    bool openUrl(const QUrl &url) override
-    {
-        opened.append(url);
-        return succeeds;
-    }
-
-    QList<QUrl> opened;
-    bool succeeds = true;
-};
 
 QLineEdit *edit(const SignUpFixture &fixture, const QString &name)
 {

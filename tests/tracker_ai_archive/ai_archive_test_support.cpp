@@ -7,52 +7,6 @@
 
 namespace ai_archive_testing {
 
-namespace {
-
-LogCapture *activeCapture = nullptr;
-
-} // namespace
-
-LogCapture::LogCapture()
-{
-    activeCapture = this;
-    m_previous = qInstallMessageHandler(&LogCapture::handler);
-}
-
-LogCapture::~LogCapture()
-{
-    qInstallMessageHandler(m_previous);
-    activeCapture = nullptr;
-}
-
-QStringList LogCapture::matching(const QString &text) const
-{
-    QStringList found;
-    for (const QString &line : m_lines) {
-        if (line.contains(text))
-            found.append(line);
-    }
-    return found;
-}
-
-void LogCapture::handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (activeCapture && message.startsWith(u'[')) {
-        activeCapture->m_lines.append(message);
-        return;
-    }
-    if (activeCapture && activeCapture->m_previous)
-        activeCapture->m_previous(type, context, message);
-}
-
-QCborMap map(std::initializer_list<std::pair<QString, QCborValue>> entries)
-{
-    QCborMap result;
-    for (const auto &[key, value] : entries)
-        result.insert(key, value);
-    return result;
-}
-
 QCborArray list(std::initializer_list<QCborValue> values)
 {
     QCborArray result;
@@ -86,20 +40,6 @@ QString dataText(const QString &relativePath)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
-}
-
-QCborMap orderedBody(const testing::RecordedRequest &request)
-{
-    const auto parsed = OrderedJson::parse(request.body);
-    return parsed && parsed->isMap() ? parsed->toMap() : QCborMap();
-}
-
-QStringList keysOf(const QCborMap &map)
-{
-    QStringList keys;
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        keys.append(it.key().toString());
-    return keys;
 }
 
 QString actionOf(const testing::RecordedRequest &request)

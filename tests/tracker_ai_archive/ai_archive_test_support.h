@@ -2,12 +2,12 @@
 
 #include "tests/support/manual_clock.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/test_helpers.h"
 
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -34,27 +34,14 @@ inline const QString personalSessionsPath = QStringLiteral("/api/tracker/player_
 inline const QString personalPointsPath = QStringLiteral("/api/tracker/player_get_session_points.php");
 inline const QString heartRateSummaryPath = QStringLiteral("/api/tracker/get_tracker_heart_rate_summary.php");
 
-// Collects the bracketed console lines the clients write while it lives.
-class LogCapture
-{
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture &) = delete;
-    LogCapture &operator=(const LogCapture &) = delete;
+// The log capture, records built in place, the ordered body of a request and the keys of a
+// map are the shared test helpers.
+using testing::keysOf;
+using testing::LogCapture;
+using testing::map;
+using testing::orderedBody;
 
-    const QStringList &lines() const { return m_lines; }
-    QStringList matching(const QString &text) const;
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message);
-
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-
-// A record built in place: map({{"id", 5}, {"name", "x"}}).
-QCborMap map(std::initializer_list<std::pair<QString, QCborValue>> entries);
+// A list built in place: list({1, "two"}).
 QCborArray list(std::initializer_list<QCborValue> values);
 // A JSON reply written with the map's key order and number kinds.
 testing::ScriptedReply reply(const QCborValue &value, int status = 200);
@@ -65,9 +52,6 @@ testing::ScriptedReply refusal(const QString &message);
 // A file of tests/data/ read as text.
 QString dataText(const QString &relativePath);
 
-// The JSON body as sent, keeping key order and number kinds.
-QCborMap orderedBody(const testing::RecordedRequest &request);
-QStringList keysOf(const QCborMap &map);
 // The action of a workspace request: its query's "action" or its body's.
 QString actionOf(const testing::RecordedRequest &request);
 // The actions of all workspace requests, in order.
@@ -123,16 +107,7 @@ private:
 template <class T>
 std::optional<T> finish(QCoro::Task<T> &&task)
 {
-    std::optional<T> result;
-    QEventLoop loop;
-    QObject context;
-    QCoro::connect(std::move(task), &context, [&result, &loop](T value) {
-        result = std::move(value);
-        loop.quit();
-    });
-    if (!result)
-        loop.exec();
-    return result;
+    return testing::finishTask(std::move(task));
 }
 
 // Runs a coroutine to its end while test time moves on: after each short real wait (in

@@ -1,5 +1,5 @@
 #include "engine/plugin_registry.h"
-#include "platform/url_opener.h"
+#include "tests/support/platform_doubles.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/test_registry.h"
@@ -12,31 +12,7 @@
 
 #include <memory>
 
-namespace {
-
-// The platform's URL opener as a test sees it: it records what it was asked to open and
-// answers as the test says.
-class RecordingUrlOpener final : public platform::UrlOpener
-{
-public:
-    explicit RecordingUrlOpener(bool succeeds)
-        : m_succeeds(succeeds)
-    {
-    }
-
-    bool openUrl(const QUrl &url) override
-    {
-        opened << url;
-        return m_succeeds;
-    }
-
-    QList<QUrl> opened;
-
-private:
-    bool m_succeeds;
-};
-
-} // namespace
+using testing::RecordingUrlOpener;
 
 class SupportButtonTest : public QObject
 {

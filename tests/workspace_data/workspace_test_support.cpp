@@ -1,15 +1,8 @@
 #include "tests/workspace_data/workspace_test_support.h"
 
-#include "core/json/ordered_json.h"
-
-#include <QCborArray>
-#include <QUrl>
-
 namespace workspace_testing {
 
 namespace {
-
-LogCapture *activeCapture = nullptr;
 
 QString decodedComponent(const QByteArray &text)
 {
@@ -55,38 +48,6 @@ QStringList column(const QList<QCborMap> &rows, const QString &key)
     for (const QCborMap &row : rows)
         values.append(row.value(key).toVariant().toString());
     return values;
-}
-
-LogCapture::LogCapture()
-{
-    activeCapture = this;
-    m_previous = qInstallMessageHandler(&LogCapture::handler);
-}
-
-LogCapture::~LogCapture()
-{
-    qInstallMessageHandler(m_previous);
-    activeCapture = nullptr;
-}
-
-QStringList LogCapture::matching(const QString &text) const
-{
-    QStringList found;
-    for (const QString &line : m_lines) {
-        if (line.contains(text))
-            found.append(line);
-    }
-    return found;
-}
-
-void LogCapture::handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (activeCapture && message.startsWith(u'[')) {
-        activeCapture->m_lines.append(message);
-        return;
-    }
-    if (activeCapture && activeCapture->m_previous)
-        activeCapture->m_previous(type, context, message);
 }
 
 QList<MultipartPart> multipartParts(const testing::RecordedRequest &request)
@@ -140,20 +101,6 @@ QString partText(const QList<MultipartPart> &parts, const QString &name)
     return {};
 }
 
-QCborMap orderedBody(const testing::RecordedRequest &request)
-{
-    const auto value = OrderedJson::parse(request.body);
-    return value && value->isMap() ? value->toMap() : QCborMap();
-}
-
-QStringList keysOf(const QCborMap &map)
-{
-    QStringList keys;
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        keys.append(it.key().toString());
-    return keys;
-}
-
 QStringList queryPairs(const testing::RecordedRequest &request)
 {
     return pairsOf(request.rawQuery);
@@ -162,14 +109,6 @@ QStringList queryPairs(const testing::RecordedRequest &request)
 QStringList formPairs(const testing::RecordedRequest &request)
 {
     return pairsOf(request.body);
-}
-
-QCborMap map(std::initializer_list<std::pair<QString, QCborValue>> entries)
-{
-    QCborMap result;
-    for (const auto &[key, value] : entries)
-        result.insert(key, value);
-    return result;
 }
 
 } // namespace workspace_testing

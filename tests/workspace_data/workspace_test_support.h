@@ -2,9 +2,9 @@
 
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temporary_preferences.h"
+#include "tests/support/test_helpers.h"
 
 #include <QCborMap>
-#include <QEventLoop>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -38,25 +38,12 @@ QString api(const char *path);
 // The values of one key in every row, as text.
 QStringList column(const QList<QCborMap> &rows, const QString &key);
 
-// Collects the debug lines the workspace clients write while it lives.
-class LogCapture
-{
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture &) = delete;
-    LogCapture &operator=(const LogCapture &) = delete;
-
-    const QStringList &lines() const { return m_lines; }
-    // The lines that contain `text`.
-    QStringList matching(const QString &text) const;
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message);
-
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
+// The log capture, records built in place, the ordered body of a request and the keys of a
+// map are the shared test helpers.
+using testing::keysOf;
+using testing::LogCapture;
+using testing::map;
+using testing::orderedBody;
 
 struct MultipartPart
 {
@@ -70,32 +57,17 @@ QList<MultipartPart> multipartParts(const testing::RecordedRequest &request);
 QStringList partNames(const QList<MultipartPart> &parts);
 QString partText(const QList<MultipartPart> &parts, const QString &name);
 
-// The JSON body with its key order and number kinds as sent.
-QCborMap orderedBody(const testing::RecordedRequest &request);
-QStringList keysOf(const QCborMap &map);
 // "key=value" pairs of the raw query, decoded, in order.
 QStringList queryPairs(const testing::RecordedRequest &request);
 // The "key=value" pairs of a URL-encoded form body, decoded, in order.
 QStringList formPairs(const testing::RecordedRequest &request);
-
-// A record built in place: map({{"id", 5}, {"name", "x"}}).
-QCborMap map(std::initializer_list<std::pair<QString, QCborValue>> entries);
 
 // Runs a coroutine to completion while the event loop turns (its result type need not be
 // default-constructible, unlike QCoro::waitFor's).
 template <class T>
 T finish(QCoro::Task<T> &&task)
 {
-    std::optional<T> result;
-    QEventLoop loop;
-    QObject context;
-    QCoro::connect(std::move(task), &context, [&result, &loop](T value) {
-        result = std::move(value);
-        loop.quit();
-    });
-    if (!result)
-        loop.exec();
-    return std::move(*result);
+    return std::move(*testing::finishTask(std::move(task)));
 }
 
 } // namespace workspace_testing

@@ -1,11 +1,9 @@
 #include "presentation/login_screen/login_screen.h"
 
-#include "core/network/endpoints.h"
 #include "core/theme/app_typography.h"
 #include "core/utils/pref_utils.h"
 #include "core/utils/size_utils.h"
-#include "engine/plugin_registry.h"
-#include "platform/url_opener.h"
+#include "presentation/account_widgets/account_widgets.h"
 #include "presentation/login_screen/controller/login_controller.h"
 #include "toolkit/dependency_registry.h"
 #include "toolkit/navigator.h"
@@ -15,7 +13,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +20,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QStyle>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -139,40 +135,14 @@ QIcon glyphIcon(Glyph glyph, const QColor &color)
     return QIcon(pixmap);
 }
 
-QLabel *styledLabel(const QString &text, const TextStyle &style, QWidget *parent = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    style.applyTo(label);
-    label->setWordWrap(true);
-    return label;
-}
-
 QFrame *divider(Qt::Orientation orientation)
 {
-    auto *line = new QFrame();
-    line->setObjectName(QStringLiteral("loginDivider"));
-    if (orientation == Qt::Horizontal)
-        line->setFixedHeight(1);
-    else
-        line->setFixedWidth(1);
-    return line;
+    return account_widgets::divider(orientation, QStringLiteral("loginDivider"));
 }
 
 } // namespace
 
 namespace login_screen_detail {
-
-// A frame that takes all the width it is given, up to its maximum width.
-class CappedWidth : public QFrame
-{
-public:
-    using QFrame::QFrame;
-
-    QSize sizeHint() const override
-    {
-        return QSize(maximumWidth(), QFrame::sizeHint().height());
-    }
-};
 
 // A glyph on a tile, or bare.
 class GlyphView : public QWidget
@@ -248,141 +218,48 @@ private:
     bool m_inert = false;
 };
 
-// One input field with its error line: checked only when the form is submitted.
-class LoginTextField : public QWidget
-{
-public:
-    LoginTextField(const QString &objectName, const QString &hint, bool obscure,
-                   std::function<QString(const QString &)> validator, QWidget *parent = nullptr)
-        : QWidget(parent)
-        , m_edit(new QLineEdit(this))
-        , m_error(styledLabel(QString(), AppTypography::commentMeta(errorRed), this))
-        , m_validator(std::move(validator))
-    {
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(4);
-        m_edit->setObjectName(objectName);
-        m_edit->setPlaceholderText(hint);
-        m_edit->setEchoMode(obscure ? QLineEdit::Password : QLineEdit::Normal);
-        m_edit->setMinimumHeight(44);
-        AppTypography::formText().applyTo(m_edit);
-        QPalette palette = m_edit->palette();
-        palette.setColor(QPalette::PlaceholderText, AppTypography::formHint().color.value_or(muted));
-        m_edit->setPalette(palette);
-        m_error->setObjectName(objectName + QStringLiteral("Error"));
-        m_error->hide();
-        layout->addWidget(m_edit);
-        layout->addWidget(m_error);
-    }
-
-    QLineEdit *edit() const { return m_edit; }
-    QString errorText() const { return m_error->isHidden() ? QString() : m_error->text(); }
-
-    bool validate()
-    {
-        const QString message = m_validator ? m_validator(m_edit->text()) : QString();
-        m_error->setText(message);
-        m_error->setVisible(!message.isEmpty());
-        m_edit->setProperty("error", !message.isEmpty());
-        m_edit->style()->unpolish(m_edit);
-        m_edit->style()->polish(m_edit);
-        return message.isEmpty();
-    }
-
-private:
-    QLineEdit *m_edit;
-    QLabel *m_error;
-    std::function<QString(const QString &)> m_validator;
-};
-
 // The check box with the agreement text and its two links. A click anywhere on the row
 // toggles the box, except on a link, which opens its page.
-class AgreementRow : public QWidget
+class AgreementRow : public account_widgets::LinkedCheckRow
 {
 public:
     AgreementRow(std::function<void()> onToggle, std::function<void(const QString &)> onLink,
                  QWidget *parent = nullptr)
-        : QWidget(parent)
-        , m_box(new QCheckBox(this))
-        , m_text(new QLabel(this))
+        : LinkedCheckRow(8, std::move(onLink), parent)
         , m_onToggle(std::move(onToggle))
-        , m_onLink(std::move(onLink))
     {
         setObjectName(QStringLiteral("loginAgreementRow"));
-        setCursor(Qt::PointingHandCursor);
-        m_box->setObjectName(QStringLiteral("loginAgreeCheck"));
-        m_text->setObjectName(QStringLiteral("loginAgreementText"));
+        box()->setObjectName(QStringLiteral("loginAgreeCheck"));
+        text()->setObjectName(QStringLiteral("loginAgreementText"));
         const QString link = QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:none; font-weight:600\">%3</a>");
-        m_text->setText(QStringLiteral("Я согласен с ")
+        text()->setText(QStringLiteral("Я согласен с ")
                         + link.arg(QStringLiteral("terms"), accent.name(), QStringLiteral("Условиями использования"))
                         + QStringLiteral(" и ")
                         + link.arg(QStringLiteral("privacy"), accent.name(),
                                    QStringLiteral("Политикой конфиденциальности"))
                         + QStringLiteral("."));
-        m_text->setTextFormat(Qt::RichText);
-        m_text->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-        m_text->setWordWrap(true);
-        AppTypography::caption().applyTo(m_text);
-        m_text->installEventFilter(this);
-        QObject::connect(m_text, &QLabel::linkHovered, this, [this](const QString &href) { m_hoveredLink = href; });
-        QObject::connect(m_text, &QLabel::linkActivated, this, [this](const QString &href) {
-            if (m_onLink)
-                m_onLink(href);
-        });
-        QObject::connect(m_box, &QCheckBox::clicked, this, [this] { toggle(); });
-
-        auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 2, 0, 2);
-        layout->setSpacing(8);
-        layout->addWidget(m_box, 0, Qt::AlignTop);
-        layout->addWidget(m_text, 1);
+        text()->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        AppTypography::caption().applyTo(text());
+        QObject::connect(box(), &QCheckBox::clicked, this, [this] { toggle(); });
     }
 
-    QCheckBox *box() const { return m_box; }
-    QLabel *text() const { return m_text; }
-
-    void setChecked(bool checked) { m_box->setChecked(checked); }
+    void setChecked(bool checked) { box()->setChecked(checked); }
     void setInert(bool inert)
     {
         m_inert = inert;
-        m_box->setEnabled(!inert);
+        box()->setEnabled(!inert);
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_text && event->type() == QEvent::MouseButtonRelease) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() == Qt::LeftButton && m_hoveredLink.isEmpty()) {
-                toggle();
-                return true;
-            }
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-            && childAt(event->position().toPoint()) != m_text) {
-            toggle();
-        }
-    }
-
-private:
-    void toggle()
+    void toggle() override
     {
         if (!m_inert && m_onToggle)
             m_onToggle();
     }
 
-    QCheckBox *m_box;
-    QLabel *m_text;
-    QString m_hoveredLink;
+private:
     bool m_inert = false;
     std::function<void()> m_onToggle;
-    std::function<void(const QString &)> m_onLink;
 };
 
 // The login button: "Войти" with a forward arrow, or a small spinner while a request is in
@@ -475,6 +352,7 @@ private:
 
 } // namespace login_screen_detail
 
+using namespace account_widgets;
 using namespace login_screen_detail;
 
 namespace {
@@ -585,11 +463,7 @@ LoginScreen::LoginScreen(QWidget *parent)
         registry.put(std::make_shared<LoginController>());
     m_controller = registry.find<LoginController>();
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("loginScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll = verticalScrollArea(QStringLiteral("loginScroll"), this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
@@ -599,7 +473,10 @@ LoginScreen::LoginScreen(QWidget *parent)
     connect(&m_agreeChecked, &toolkit::ObservableNotifier::changed, this, &LoginScreen::refreshAgreement);
 
     loadAgreement();
-    m_layout = layoutForWidth(width());
+    // A screen built by its route has no parent yet, and so no width of its own: choose the
+    // layout for the window it will fill, so the first page built is the one that stays.
+    const int expectedWidth = parent ? width() : int(MediaQueryData::ofMainView().size.width());
+    m_layout = layoutForWidth(expectedWidth);
     rebuild();
 }
 
@@ -637,17 +514,26 @@ void LoginScreen::buildFormPane()
 
     layout->addWidget(styledLabel(QStringLiteral("Email или логин"), AppTypography::formLabel()));
     layout->addSpacing(6);
-    m_identifierField = new LoginTextField(QStringLiteral("loginIdentifierField"),
-                                           QStringLiteral("Введите email или логин"), false,
-                                           &LoginController::validateIdentifier);
+    // The texts live in the controller, so they outlive a rebuild of the page.
+    const auto fieldOptions = [](const QString &hint, FormTextField::Validator validator) {
+        return FormTextField::Options{.hint = hint,
+                                      .validator = std::move(validator),
+                                      .minimumHeight = 44,
+                                      .errorStyle = AppTypography::commentMeta(errorRed)};
+    };
+    m_identifierField = new FormTextField(QStringLiteral("loginIdentifierField"),
+                                          m_controller ? m_controller->identifierController() : nullptr,
+                                          fieldOptions(QStringLiteral("Введите email или логин"),
+                                                       &LoginController::validateIdentifier));
     layout->addWidget(m_identifierField);
     layout->addSpacing(14);
 
     layout->addWidget(styledLabel(QStringLiteral("Пароль"), AppTypography::formLabel()));
     layout->addSpacing(6);
-    m_passwordField = new LoginTextField(QStringLiteral("loginPasswordField"), QStringLiteral("Введите пароль"), true,
-                                         &LoginController::validatePassword);
-    auto *eye = m_passwordField->edit()->addAction(QIcon(), QLineEdit::TrailingPosition);
+    m_passwordField = new FormTextField(QStringLiteral("loginPasswordField"),
+                                        m_controller ? m_controller->passwordController() : nullptr,
+                                        fieldOptions(QStringLiteral("Введите пароль"), &LoginController::validatePassword));
+    auto *eye = m_passwordField->lineEdit()->addAction(QIcon(), QLineEdit::TrailingPosition);
     eye->setObjectName(QStringLiteral("loginPasswordToggle"));
     connect(eye, &QAction::triggered, this, [this] { m_obscurePassword.set(!m_obscurePassword.value()); });
     layout->addWidget(m_passwordField);
@@ -677,19 +563,8 @@ void LoginScreen::buildFormPane()
     signUpRow->addStretch(1);
     layout->addLayout(signUpRow);
 
-    // The texts live in the controller, so they outlive a rebuild of the page.
-    QLineEdit *identifier = m_identifierField->edit();
-    QLineEdit *password = m_passwordField->edit();
-    if (m_controller) {
-        identifier->setText(m_controller->identifierController()->value());
-        password->setText(m_controller->passwordController()->value());
-        connect(identifier, &QLineEdit::textChanged, m_controller, [this](const QString &text) {
-            m_controller->identifierController()->set(text);
-        });
-        connect(password, &QLineEdit::textChanged, m_controller, [this](const QString &text) {
-            m_controller->passwordController()->set(text);
-        });
-    }
+    QLineEdit *identifier = m_identifierField->lineEdit();
+    QLineEdit *password = m_passwordField->lineEdit();
     connect(identifier, &QLineEdit::returnPressed, this, [password] { password->setFocus(Qt::TabFocusReason); });
     connect(password, &QLineEdit::returnPressed, this, [this] {
         if (!m_isLoading)
@@ -701,8 +576,8 @@ void LoginScreen::buildFormPane()
 void LoginScreen::refreshPasswordVisibility()
 {
     const bool hidden = m_obscurePassword.value();
-    m_passwordField->edit()->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
-    auto *eye = m_passwordField->edit()->findChild<QAction *>(QStringLiteral("loginPasswordToggle"));
+    m_passwordField->lineEdit()->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
+    auto *eye = m_passwordField->lineEdit()->findChild<QAction *>(QStringLiteral("loginPasswordToggle"));
     if (!eye)
         return;
     eye->setIcon(glyphIcon(hidden ? Glyph::EyeOff : Glyph::Eye, muted));
@@ -773,11 +648,7 @@ QWidget *LoginScreen::buildTwoPanePage(Layout layout)
     card->setObjectName(QStringLiteral("loginCard"));
     card->setMaximumWidth(desktop ? 1180 : 900);
     card->setProperty("layout", desktop ? QStringLiteral("desktop") : QStringLiteral("tablet"));
-    auto *shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setBlurRadius(28);
-    shadow->setOffset(0, 6);
-    shadow->setColor(QColor(15, 23, 42, 20));
-    card->setGraphicsEffect(shadow);
+    card->setGraphicsEffect(softShadow(card, 28, 6, 20));
     m_card = card;
     auto *cardLayout = new QHBoxLayout(card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
@@ -897,8 +768,8 @@ QCoro::Task<> LoginScreen::onTapLogIn()
     if (m_isLoading)
         co_return;
     QPointer guard(this);
-    const QString identifier = m_identifierField->edit()->text();
-    const QString password = m_passwordField->edit()->text();
+    const QString identifier = m_identifierField->lineEdit()->text();
+    const QString password = m_passwordField->lineEdit()->text();
     setLoading(true);
     const Result<qint64> outcome = co_await LoginController::signIn(identifier, password);
     if (!guard)
@@ -922,10 +793,7 @@ QCoro::Task<> LoginScreen::onTapLogIn()
 
 void LoginScreen::openUrl(const QString &sitePath)
 {
-    const QUrl address = Endpoints::site(sitePath);
-    auto *opener = engine::PluginRegistry::instance().facility<platform::UrlOpener>();
-    if (!opener || !opener->openUrl(address))
-        toolkit::SnackBar::show(this, QStringLiteral("Ошибка"), QStringLiteral("Не удалось открыть ссылку"));
+    openSitePage(this, sitePath);
 }
 
 void LoginScreen::openSignUp()

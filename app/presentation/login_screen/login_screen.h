@@ -10,9 +10,12 @@
 class LoginController;
 class QScrollArea;
 
+namespace account_widgets {
+class FormTextField;
+} // namespace account_widgets
+
 namespace login_screen_detail {
 class LoginButton;
-class LoginTextField;
 class AgreementRow;
 class LinkText;
 } // namespace login_screen_detail
@@ -66,8 +69,8 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_card = nullptr;
     QWidget *m_formPane = nullptr;
-    login_screen_detail::LoginTextField *m_identifierField = nullptr;
-    login_screen_detail::LoginTextField *m_passwordField = nullptr;
+    account_widgets::FormTextField *m_identifierField = nullptr;
+    account_widgets::FormTextField *m_passwordField = nullptr;
     login_screen_detail::AgreementRow *m_agreementRow = nullptr;
     login_screen_detail::LoginButton *m_loginButton = nullptr;
     login_screen_detail::LinkText *m_signUpLink = nullptr;

@@ -1,13 +1,10 @@
 #include "presentation/profile_screen/help_profile_screen.h"
 
-#include "core/network/endpoints.h"
 #include "core/theme/app_typography.h"
-#include "engine/plugin_registry.h"
-#include "platform/url_opener.h"
+#include "presentation/account_widgets/account_widgets.h"
 #include "presentation/profile_screen/controller/profile_controller.h"
 #include "presentation/profile_screen/widgets/profile_palette.h"
 #include "presentation/profile_screen/widgets/profile_widgets.h"
-#include "toolkit/dialogs.h"
 #include "toolkit/navigator.h"
 #include "toolkit/snack_bar.h"
 #include "widgets/support_button.h"
@@ -42,13 +39,6 @@ struct HelpProfileItem
     std::function<void()> onTap;
     QString objectName;
 };
-
-QLabel *styledLabel(const QString &text, const TextStyle &style)
-{
-    auto *label = new QLabel(text);
-    style.applyTo(label);
-    return label;
-}
 
 QWidget *entryRow(const HelpProfileItem &item)
 {
@@ -107,11 +97,7 @@ QWidget *section(const QString &objectName, const QString &title, const QString 
 
 QScrollArea *scrolling(QWidget *content, const QString &objectName)
 {
-    auto *scroll = new QScrollArea();
-    scroll->setObjectName(objectName);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea *scroll = account_widgets::verticalScrollArea(objectName);
     scroll->setWidget(content);
     return scroll;
 }
@@ -334,37 +320,12 @@ void HelpProfileScreen::openRoute(const QString &route)
 
 void HelpProfileScreen::openSitePage(const QString &path)
 {
-    const QUrl address = Endpoints::site(path);
-    auto *opener = engine::PluginRegistry::instance().facility<platform::UrlOpener>();
-    if (!opener || !opener->openUrl(address))
-        toolkit::SnackBar::show(this, QStringLiteral("Ошибка"), QStringLiteral("Не удалось открыть ссылку"));
+    account_widgets::openSitePage(this, path);
 }
 
 QCoro::Task<> HelpProfileScreen::showLogoutDialog()
 {
-    if (m_logoutAsked)
-        co_return;
-    QPointer guard(this);
-    m_logoutAsked = true;
-    toolkit::ConfirmOptions options;
-    options.title = QStringLiteral("Выйти из аккаунта?");
-    options.text = QStringLiteral("После выхода потребуется снова войти в приложение.");
-    options.confirmText = QStringLiteral("Выйти");
-    options.cancelText = QStringLiteral("Отмена");
-    options.destructive = true;
-    const bool confirmed = co_await toolkit::Dialogs::confirm(this, options);
-    if (!guard)
-        co_return;
-    m_logoutAsked = false;
-    if (!confirmed)
-        co_return;
-    if (!ProfileController::clearLocalAuth()) {
-        toolkit::SnackBar::show(this, QStringLiteral("Ошибка"),
-                                QStringLiteral("Не удалось завершить сеанс на этом устройстве."));
-        co_return;
-    }
-    if (auto *navigator = toolkit::Navigator::of(this))
-        navigator->offAllNamed(QStringLiteral("/login_screen"));
+    return confirmLogout(this, &m_logoutAsked);
 }
 
 QCoro::Task<> HelpProfileScreen::showDeleteAccountSheet()

@@ -1,16 +1,13 @@
 #include "presentation/profile_screen/profile_screen.h"
 
-#include "core/network/endpoints.h"
 #include "core/theme/app_typography.h"
 #include "core/utils/pref_utils.h"
-#include "engine/plugin_registry.h"
-#include "platform/url_opener.h"
+#include "presentation/account_widgets/account_widgets.h"
 #include "presentation/profile_screen/controller/profile_controller.h"
 #include "presentation/profile_screen/help_profile_screen.h"
 #include "presentation/profile_screen/profile_screen_parts.h"
 #include "widgets/placeholder_page.h"
 #include "toolkit/dependency_registry.h"
-#include "toolkit/dialogs.h"
 #include "toolkit/navigator.h"
 #include "toolkit/snack_bar.h"
 
@@ -491,39 +488,14 @@ QCoro::Task<> ProfileScreen::openProfileHelp()
 
 void ProfileScreen::openUrl()
 {
-    const QUrl address = Endpoints::site(u"terms");
-    auto *opener = engine::PluginRegistry::instance().facility<platform::UrlOpener>();
-    if (!opener || !opener->openUrl(address))
-        toolkit::SnackBar::show(this, QStringLiteral("Ошибка"), QStringLiteral("Не удалось открыть ссылку"));
+    account_widgets::openSitePage(this, QStringLiteral("terms"));
 }
 
 // Logout and deletion
 
 QCoro::Task<> ProfileScreen::showLogoutDialog()
 {
-    if (m_logoutAsked)
-        co_return;
-    QPointer guard(this);
-    m_logoutAsked = true;
-    toolkit::ConfirmOptions options;
-    options.title = QStringLiteral("Выйти из аккаунта?");
-    options.text = QStringLiteral("После выхода потребуется снова войти в приложение.");
-    options.confirmText = QStringLiteral("Выйти");
-    options.cancelText = QStringLiteral("Отмена");
-    options.destructive = true;
-    const bool confirmed = co_await toolkit::Dialogs::confirm(this, options);
-    if (!guard)
-        co_return;
-    m_logoutAsked = false;
-    if (!confirmed)
-        co_return;
-    if (!ProfileController::clearLocalAuth()) {
-        toolkit::SnackBar::show(this, QStringLiteral("Ошибка"),
-                                QStringLiteral("Не удалось завершить сеанс на этом устройстве."));
-        co_return;
-    }
-    if (auto *navigator = toolkit::Navigator::of(this))
-        navigator->offAllNamed(loginRoute);
+    return confirmLogout(this, &m_logoutAsked);
 }
 
 QCoro::Task<> ProfileScreen::showDeleteAccountSheet()

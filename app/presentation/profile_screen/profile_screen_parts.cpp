@@ -1,6 +1,7 @@
 #include "presentation/profile_screen/profile_screen_parts.h"
 
 #include "core/theme/app_typography.h"
+#include "presentation/account_widgets/account_widgets.h"
 #include "presentation/profile_screen/widgets/profile_palette.h"
 #include "widgets/custom_image_view.h"
 
@@ -33,13 +34,6 @@ QColor withAlpha(QColor color, qreal alpha)
 {
     color.setAlphaF(float(alpha));
     return color;
-}
-
-QLabel *styledLabel(const QString &text, const TextStyle &style, QWidget *parent = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    style.applyTo(label);
-    return label;
 }
 
 ElidedLabel *elided(const QString &objectName, int lines, const TextStyle &style)
@@ -598,11 +592,7 @@ ServicesMenu::ServicesMenu(const QList<ProfileMenuItem> &items, bool board, QWid
         listLayout->addWidget(menuTile(item));
     if (board) {
         listLayout->addStretch(1);
-        auto *scroll = new QScrollArea();
-        scroll->setObjectName(QStringLiteral("profileMenuScroll"));
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QScrollArea *scroll = account_widgets::verticalScrollArea(QStringLiteral("profileMenuScroll"));
         scroll->setStyleSheet(QStringLiteral("QScrollArea, #profileMenuList { background: transparent; }"));
         scroll->setWidget(list);
         column()->addWidget(scroll, 1);

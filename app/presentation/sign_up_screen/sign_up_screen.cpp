@@ -1,11 +1,9 @@
 #include "presentation/sign_up_screen/sign_up_screen.h"
 
-#include "core/network/endpoints.h"
 #include "core/theme/app_typography.h"
 #include "core/utils/size_utils.h"
 #include "core/utils/validation_functions.h"
-#include "engine/plugin_registry.h"
-#include "platform/url_opener.h"
+#include "presentation/account_widgets/account_widgets.h"
 #include "presentation/sign_up_screen/controller/sign_up_controller.h"
 #include "presentation/sign_up_screen/widgets/sign_up_widgets.h"
 #include "toolkit/dependency_registry.h"
@@ -14,7 +12,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -155,15 +152,6 @@ QWidget *fieldLabel(const QString &text)
     return styledLabel(text, AppTypography::formLabel());
 }
 
-QGraphicsDropShadowEffect *softShadow(QWidget *owner, qreal blur, qreal offset, int alpha)
-{
-    auto *shadow = new QGraphicsDropShadowEffect(owner);
-    shadow->setBlurRadius(blur);
-    shadow->setOffset(0, offset);
-    shadow->setColor(QColor(15, 23, 42, alpha));
-    return shadow;
-}
-
 QString required(const QString &text, const QString &message)
 {
     return text.trimmed().isEmpty() ? message : QString();
@@ -247,11 +235,7 @@ SignUpScreen::SignUpScreen(QWidget *parent)
     if (m_controller->selectedRole()->value().isEmpty())
         m_controller->selectedRole()->set(QStringLiteral("coach"));
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("signUpScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll = account_widgets::verticalScrollArea(QStringLiteral("signUpScroll"), this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);
@@ -344,7 +328,7 @@ QWidget *SignUpScreen::buildWideRegistration(bool isLarge)
     card->setObjectName(QStringLiteral("signUpCard"));
     card->setProperty("layout", isLarge ? QStringLiteral("large") : QStringLiteral("medium"));
     card->setMaximumWidth(isLarge ? 1180 : 900);
-    card->setGraphicsEffect(softShadow(card, 28, 6, 20));
+    card->setGraphicsEffect(account_widgets::softShadow(card, 28, 6, 20));
     m_card = card;
     auto *cardLayout = new QHBoxLayout(card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
@@ -356,11 +340,7 @@ QWidget *SignUpScreen::buildWideRegistration(bool isLarge)
     cardLayout->addWidget(divider(Qt::Vertical));
 
     // The form pane scrolls on its own inside the fixed-height card.
-    m_formScroll = new QScrollArea();
-    m_formScroll->setObjectName(QStringLiteral("signUpFormScroll"));
-    m_formScroll->setWidgetResizable(true);
-    m_formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_formScroll->setFrameShape(QFrame::NoFrame);
+    m_formScroll = account_widgets::verticalScrollArea(QStringLiteral("signUpFormScroll"));
     auto *holder = new QWidget();
     auto *holderLayout = new QVBoxLayout(holder);
     const int side = isLarge ? 40 : 28;
@@ -512,10 +492,10 @@ QWidget *SignUpScreen::buildRegistrationFormPane()
 
     SignUpController *controller = m_controller;
     const auto addField = [&](const QString &label, const QString &name, toolkit::Observable<QString> *text,
-                              SignUpTextField::Options options) {
+                              FormTextField::Options options) {
         layout->addWidget(fieldLabel(label));
         layout->addSpacing(6);
-        auto *field = new SignUpTextField(name, text, options);
+        auto *field = new FormTextField(name, text, options);
         m_registrationFields.append(field);
         layout->addWidget(field);
         layout->addSpacing(14);
@@ -529,7 +509,8 @@ QWidget *SignUpScreen::buildRegistrationFormPane()
     addField(QStringLiteral("Пароль"), QStringLiteral("signUpPasswordField"), controller->passwordController(),
              {.hint = QStringLiteral("Пароль"),
               .validator = &validatePassword,
-              .hidden = controller->isPasswordHidden()});
+              .hidden = controller->isPasswordHidden(),
+              .eyeIcon = &passwordEyeIcon});
 
     layout->addWidget(fieldLabel(QStringLiteral("Роль")));
     layout->addSpacing(6);
@@ -658,7 +639,7 @@ void SignUpScreen::onRegisterPressed()
         return;
     }
     bool valid = true;
-    for (SignUpTextField *field : std::as_const(m_registrationFields))
+    for (FormTextField *field : std::as_const(m_registrationFields))
         valid = field->validate() && valid;
     // Taps while a submission is out reach the controller, which ignores them.
     if (valid && m_controller)
@@ -675,10 +656,7 @@ void SignUpScreen::showConsentRequired(const QString &message)
 
 void SignUpScreen::openUrl(const QString &sitePath)
 {
-    const QUrl address = Endpoints::site(sitePath);
-    auto *opener = engine::PluginRegistry::instance().facility<platform::UrlOpener>();
-    if (!opener || !opener->openUrl(address))
-        toolkit::SnackBar::show(this, QStringLiteral("Ошибка"), QStringLiteral("Не удалось открыть ссылку"));
+    account_widgets::openSitePage(this, sitePath);
 }
 
 void SignUpScreen::goBack()
@@ -738,7 +716,7 @@ QWidget *SignUpScreen::buildClubApplicationWide()
 {
     auto *card = new QFrame();
     card->setObjectName(QStringLiteral("clubDialogCard"));
-    card->setGraphicsEffect(softShadow(card, 36, 10, 60));
+    card->setGraphicsEffect(account_widgets::softShadow(card, 36, 10, 60));
     auto *layout = new QHBoxLayout(card);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -776,7 +754,7 @@ QWidget *SignUpScreen::buildClubApplicationMobile()
 {
     auto *card = new QFrame();
     card->setObjectName(QStringLiteral("clubDialogCard"));
-    card->setGraphicsEffect(softShadow(card, 36, 10, 60));
+    card->setGraphicsEffect(account_widgets::softShadow(card, 36, 10, 60));
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -809,11 +787,7 @@ QWidget *SignUpScreen::buildClubApplicationInfoRow(Glyph glyph, const QString &t
 
 QWidget *SignUpScreen::buildClubApplicationForm(bool compact)
 {
-    auto *scroll = new QScrollArea();
-    scroll->setObjectName(QStringLiteral("clubFormScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFrameShape(QFrame::NoFrame);
+    QScrollArea *scroll = account_widgets::verticalScrollArea(QStringLiteral("clubFormScroll"));
     auto *form = new QWidget();
     form->setObjectName(QStringLiteral("clubForm"));
     auto *layout = new QVBoxLayout(form);
@@ -837,10 +811,10 @@ QWidget *SignUpScreen::buildClubApplicationForm(bool compact)
     SignUpController *controller = m_controller;
     m_clubFields.clear();
     const auto addField = [&](const QString &label, const QString &name, toolkit::Observable<QString> *text,
-                              SignUpTextField::Options options) {
+                              FormTextField::Options options) {
         layout->addWidget(fieldLabel(label));
         layout->addSpacing(6);
-        auto *field = new SignUpTextField(name, text, options);
+        auto *field = new FormTextField(name, text, options);
         m_clubFields.append(field);
         layout->addWidget(field);
         layout->addSpacing(14);
@@ -860,7 +834,8 @@ QWidget *SignUpScreen::buildClubApplicationForm(bool compact)
     addField(QStringLiteral("Пароль"), QStringLiteral("clubPasswordField"), controller->clubPasswordController(),
              {.hint = QStringLiteral("Минимум 6 символов"),
               .validator = &validatePassword,
-              .hidden = controller->isClubPasswordHidden()});
+              .hidden = controller->isClubPasswordHidden(),
+              .eyeIcon = &passwordEyeIcon});
 
     layout->addWidget(new ConsentRow(QStringLiteral("clubConsent"), controller->clubTermsAccepted(),
                                      [this](const QString &page) { openUrl(page); }));

@@ -13,11 +13,13 @@ class QFrame;
 class QScrollArea;
 class SignUpController;
 
+namespace account_widgets {
+class FormTextField;
+} // namespace account_widgets
+
 namespace sign_up_screen_detail {
 enum class Glyph;
 class ClubApplicationSheet;
-class ConsentRow;
-class SignUpTextField;
 } // namespace sign_up_screen_detail
 
 // Where a new person creates an account (names, e-mail, password and role) and where a club
@@ -96,10 +98,10 @@ private:
     QScrollArea *m_formScroll = nullptr;
     QWidget *m_card = nullptr;
     QWidget *m_form = nullptr;
-    QList<sign_up_screen_detail::SignUpTextField *> m_registrationFields;
+    QList<account_widgets::FormTextField *> m_registrationFields;
     QComboBox *m_roleDropdown = nullptr;
     QWidget *m_parentHint = nullptr;
 
     QPointer<sign_up_screen_detail::ClubApplicationSheet> m_clubSheet;
-    QList<QPointer<sign_up_screen_detail::SignUpTextField>> m_clubFields;
+    QList<QPointer<account_widgets::FormTextField>> m_clubFields;
 };

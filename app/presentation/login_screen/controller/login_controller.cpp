@@ -9,7 +9,6 @@
 
 #include <QCborMap>
 #include <QDebug>
-#include <QLocale>
 
 namespace {
 
@@ -39,37 +38,10 @@ QString transportFailure(const HttpResponse &response)
     return connectionError(QStringLiteral("нет связи с сервером"));
 }
 
-// A real number written the way the server's own clients print one: shortest form, and a
-// whole value keeps its ".0".
-QString realText(double value)
-{
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') && !text.contains(u'i'))
-        text += QStringLiteral(".0");
-    return text;
-}
-
-// The text form of a reply value: texts as they are, numbers and truth values written out,
-// nothing for null or absent.
+// The text form of a reply value; the empty text for null or absent.
 QString textForm(const QCborValue &value)
 {
-    switch (value.type()) {
-    case QCborValue::String:
-        return value.toString();
-    case QCborValue::Integer:
-        return QString::number(value.toInteger());
-    case QCborValue::Double:
-        return realText(value.toDouble());
-    case QCborValue::True:
-        return QStringLiteral("true");
-    case QCborValue::False:
-        return QStringLiteral("false");
-    case QCborValue::Null:
-    case QCborValue::Undefined:
-        return QString();
-    default:
-        return QString::fromUtf8(OrderedJson::write(value));
-    }
+    return OrderedJson::textOf(value).value_or(QString());
 }
 
 // The user id: the text form read as a whole number. A real (12.0 included), a text that is

@@ -1,7 +1,11 @@
 #include "presentation/profile_screen/widgets/profile_widgets.h"
 
 #include "core/theme/app_typography.h"
+#include "presentation/profile_screen/controller/profile_controller.h"
 #include "presentation/profile_screen/widgets/profile_palette.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/navigator.h"
+#include "toolkit/snack_bar.h"
 
 #include <QCheckBox>
 #include <QGraphicsDropShadowEffect>
@@ -21,6 +25,13 @@ namespace {
 const QColor hairline(0xE6, 0xE8, 0xEC);
 
 } // namespace
+
+QLabel *styledLabel(const QString &text, const TextStyle &style, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    style.applyTo(label);
+    return label;
+}
 
 ProfileCard::ProfileCard(qreal radius, bool shadow, QWidget *parent)
     : QFrame(parent)
@@ -364,6 +375,34 @@ QCoro::Task<bool> DeleteAccountSheet::ask(QWidget *parent)
     if (sheet)
         sheet->deleteLater();
     co_return result == QDialog::Accepted;
+}
+
+QCoro::Task<> confirmLogout(QWidget *page, bool *asked)
+{
+    if (*asked)
+        co_return;
+    QPointer guard(page);
+    *asked = true;
+    toolkit::ConfirmOptions options;
+    options.title = QStringLiteral("Выйти из аккаунта?");
+    options.text = QStringLiteral("После выхода потребуется снова войти в приложение.");
+    options.confirmText = QStringLiteral("Выйти");
+    options.cancelText = QStringLiteral("Отмена");
+    options.destructive = true;
+    const bool confirmed = co_await toolkit::Dialogs::confirm(page, options);
+    // The flag lives in the page: it is touched only while the page is there.
+    if (!guard)
+        co_return;
+    *asked = false;
+    if (!confirmed)
+        co_return;
+    if (!ProfileController::clearLocalAuth()) {
+        toolkit::SnackBar::show(page, QStringLiteral("Ошибка"),
+                                QStringLiteral("Не удалось завершить сеанс на этом устройстве."));
+        co_return;
+    }
+    if (auto *navigator = toolkit::Navigator::of(page))
+        navigator->offAllNamed(QStringLiteral("/login_screen"));
 }
 
 } // namespace profile_screen_detail

@@ -18,6 +18,9 @@ class QVBoxLayout;
 // Building blocks shared by the profile tab and the profile settings screen.
 namespace profile_screen_detail {
 
+// A label with a style of the typography, on one line unless told to wrap.
+QLabel *styledLabel(const QString &text, const TextStyle &style, QWidget *parent = nullptr);
+
 // A white card with rounded corners, a light border and the tab's soft shadow.
 class ProfileCard : public QFrame
 {
@@ -147,6 +150,11 @@ private:
     QWidget *m_row = nullptr;
     QPushButton *m_delete = nullptr;
 };
+
+// The logout of the profile pages. Asks first, one prompt at a time: `asked` is the page's
+// flag for an open prompt. On "Выйти" it ends the session on this device and opens the login
+// page, or tells the user that it could not.
+QCoro::Task<> confirmLogout(QWidget *page, bool *asked);
 
 } // namespace profile_screen_detail
 

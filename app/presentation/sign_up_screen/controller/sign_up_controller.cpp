@@ -13,7 +13,6 @@
 
 #include <QCborMap>
 #include <QDebug>
-#include <QLocale>
 #include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
@@ -36,36 +35,8 @@ const QString storeFailure = QStringLiteral("Не удалось сохрани�
 // How long the closing club dialog is given before the page behind it goes.
 constexpr std::chrono::milliseconds dialogCloseDelay{300};
 
-// A real number as the server's own clients print it: shortest form, a whole value with ".0".
-QString realText(double value)
-{
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') && !text.contains(u'i'))
-        text += QStringLiteral(".0");
-    return text;
-}
-
 // The text form of a reply value; nothing for null or absent.
-std::optional<QString> textOf(const QCborValue &value)
-{
-    switch (value.type()) {
-    case QCborValue::String:
-        return value.toString();
-    case QCborValue::Integer:
-        return QString::number(value.toInteger());
-    case QCborValue::Double:
-        return realText(value.toDouble());
-    case QCborValue::True:
-        return QStringLiteral("true");
-    case QCborValue::False:
-        return QStringLiteral("false");
-    case QCborValue::Null:
-    case QCborValue::Undefined:
-        return std::nullopt;
-    default:
-        return QString::fromUtf8(OrderedJson::write(value));
-    }
-}
+using OrderedJson::textOf;
 
 // The text form read as a whole number; 0 for none, a real, or any other text.
 qint64 wholeNumberOf(const QCborValue &value)

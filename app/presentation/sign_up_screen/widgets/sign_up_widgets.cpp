@@ -2,36 +2,17 @@
 
 #include "core/theme/app_typography.h"
 
-#include <QAction>
 #include <QCheckBox>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
-#include <QStyle>
-#include <QTextDocument>
-#include <QVBoxLayout>
 
 #include <cmath>
 
 namespace sign_up_screen_detail {
-
-namespace {
-
-// Re-reads the style sheet of a widget whose dynamic property changed.
-void repolish(QWidget *widget)
-{
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-    widget->update();
-}
-
-} // namespace
 
 void paintGlyph(QPainter &painter, const QRectF &box, Glyph glyph, const QColor &color)
 {
@@ -191,14 +172,6 @@ void GlyphBadge::paintEvent(QPaintEvent *)
                m_glyph, m_look.glyph);
 }
 
-QLabel *styledLabel(const QString &text, const TextStyle &style, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    style.applyTo(label);
-    label->setWordWrap(true);
-    return label;
-}
-
 QWidget *brand(bool compact)
 {
     auto *row = new QWidget();
@@ -219,18 +192,12 @@ QWidget *brand(bool compact)
 
 QFrame *divider(Qt::Orientation orientation)
 {
-    auto *line = new QFrame();
-    line->setObjectName(QStringLiteral("signUpDivider"));
-    if (orientation == Qt::Horizontal)
-        line->setFixedHeight(1);
-    else
-        line->setFixedWidth(1);
-    return line;
+    return account_widgets::divider(orientation, QStringLiteral("signUpDivider"));
 }
 
-QSize CappedWidth::sizeHint() const
+QIcon passwordEyeIcon(bool hidden)
 {
-    return QSize(maximumWidth(), QFrame::sizeHint().height());
+    return glyphIcon(hidden ? Glyph::Eye : Glyph::EyeOff, QColor(AppTypography::muted));
 }
 
 ClickableFrame::ClickableFrame(std::function<void()> onClick, QWidget *parent)
@@ -275,203 +242,44 @@ FormButton::FormButton(const QString &text, int height, QWidget *parent)
                       .arg(accent.name(), accent.lighter(112).name(), accent.darker(115).name()));
 }
 
-SignUpTextField::SignUpTextField(const QString &objectName, toolkit::Observable<QString> *text,
-                                 const Options &options, QWidget *parent)
-    : QWidget(parent)
-    , m_text(text)
-    , m_hidden(options.hidden)
-    , m_validator(options.validator)
-{
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-
-    QWidget *editor = nullptr;
-    // A field that shows dots always has one line.
-    if (options.maxLines > 1 && !m_hidden) {
-        m_plainTextEdit = new QPlainTextEdit(this);
-        m_plainTextEdit->setPlaceholderText(options.hint);
-        m_plainTextEdit->setTabChangesFocus(true);
-        AppTypography::formText().applyTo(m_plainTextEdit);
-        const QFontMetricsF metrics(m_plainTextEdit->font());
-        const qreal margins = 2 * m_plainTextEdit->document()->documentMargin() + 20;
-        m_plainTextEdit->setFixedHeight(qCeil(metrics.lineSpacing() * options.maxLines + margins));
-        connect(m_plainTextEdit, &QPlainTextEdit::textChanged, this, [this] {
-            if (m_text)
-                m_text->set(m_plainTextEdit->toPlainText());
-        });
-        editor = m_plainTextEdit;
-    } else {
-        m_lineEdit = new QLineEdit(this);
-        m_lineEdit->setPlaceholderText(options.hint);
-        m_lineEdit->setMinimumHeight(46);
-        AppTypography::formText().applyTo(m_lineEdit);
-        if (options.email)
-            m_lineEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-        connect(m_lineEdit, &QLineEdit::textChanged, this, [this](const QString &value) {
-            if (m_text)
-                m_text->set(value);
-        });
-        editor = m_lineEdit;
-    }
-    editor->setObjectName(objectName);
-    QPalette palette = editor->palette();
-    palette.setColor(QPalette::PlaceholderText, AppTypography::formHint().color.value_or(QColor(AppTypography::muted)));
-    editor->setPalette(palette);
-    layout->addWidget(editor);
-
-    if (m_lineEdit && m_hidden) {
-        m_eye = m_lineEdit->addAction(QIcon(), QLineEdit::TrailingPosition);
-        m_eye->setObjectName(objectName + QStringLiteral("Toggle"));
-        connect(m_eye, &QAction::triggered, this, [this] {
-            if (m_hidden)
-                m_hidden->set(!m_hidden->value());
-        });
-        connect(m_hidden, &toolkit::ObservableNotifier::changed, this, [this] { refreshHidden(); });
-        refreshHidden();
-    }
-
-    m_error = styledLabel(QString(), AppTypography::caption(errorRed), this);
-    m_error->setObjectName(objectName + QStringLiteral("Error"));
-    m_error->hide();
-    layout->addWidget(m_error);
-
-    if (m_text) {
-        showText(m_text->value());
-        // The controller empties its texts when a form is reset; the field follows.
-        connect(m_text, &toolkit::ObservableNotifier::changed, this, [this] { showText(m_text->value()); });
-    }
-}
-
-QWidget *SignUpTextField::editor() const
-{
-    if (m_lineEdit)
-        return m_lineEdit;
-    return m_plainTextEdit;
-}
-
-QString SignUpTextField::text() const
-{
-    return m_lineEdit ? m_lineEdit->text() : m_plainTextEdit->toPlainText();
-}
-
-void SignUpTextField::showText(const QString &value)
-{
-    if (text() == value)
-        return;
-    if (m_lineEdit)
-        m_lineEdit->setText(value);
-    else
-        m_plainTextEdit->setPlainText(value);
-}
-
-void SignUpTextField::refreshHidden()
-{
-    const bool hidden = !m_hidden || m_hidden->value();
-    m_lineEdit->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
-    // An open eye offers to show the hidden text; a crossed-out one to hide it again.
-    m_eye->setIcon(glyphIcon(hidden ? Glyph::Eye : Glyph::EyeOff, QColor(AppTypography::muted)));
-    m_eye->setToolTip(hidden ? QStringLiteral("Показать пароль") : QStringLiteral("Скрыть пароль"));
-    m_eye->setText(m_eye->toolTip());
-}
-
-QString SignUpTextField::errorText() const
-{
-    return m_error->isHidden() ? QString() : m_error->text();
-}
-
-void SignUpTextField::setError(const QString &message)
-{
-    m_error->setText(message);
-    m_error->setVisible(!message.isEmpty());
-    QWidget *field = editor();
-    field->setProperty("error", !message.isEmpty());
-    repolish(field);
-}
-
-bool SignUpTextField::validate()
-{
-    const QString message = m_validator ? m_validator(text()) : QString();
-    setError(message);
-    return message.isEmpty();
-}
-
 ConsentRow::ConsentRow(const QString &objectName, toolkit::Observable<bool> *accepted,
                        std::function<void(const QString &)> onLink, QWidget *parent)
-    : QWidget(parent)
+    : LinkedCheckRow(10, std::move(onLink), parent)
     , m_accepted(accepted)
-    , m_onLink(std::move(onLink))
-    , m_box(new QCheckBox(this))
-    , m_text(new QLabel(this))
 {
     setObjectName(objectName);
-    setCursor(Qt::PointingHandCursor);
-    m_box->setObjectName(objectName + QStringLiteral("Check"));
-    m_box->setFixedSize(22, 22);
-    m_text->setObjectName(objectName + QStringLiteral("Text"));
+    box()->setObjectName(objectName + QStringLiteral("Check"));
+    box()->setFixedSize(22, 22);
+    text()->setObjectName(objectName + QStringLiteral("Text"));
 
     const QString grey = QColor(AppTypography::muted).name();
     const QString link = QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:none\">%3</a>");
-    m_text->setText(QStringLiteral("<p style=\"line-height:142%; color:%1\">Я согласен с ").arg(grey)
+    text()->setText(QStringLiteral("<p style=\"line-height:142%; color:%1\">Я согласен с ").arg(grey)
                     + link.arg(QStringLiteral("terms"), accent.name(), QStringLiteral("Условиями использования"))
                     + QStringLiteral(" и ")
                     + link.arg(QStringLiteral("privacy"), accent.name(), QStringLiteral("Политикой конфиденциальности"))
                     + QStringLiteral(".</p>"));
-    m_text->setTextFormat(Qt::RichText);
-    m_text->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    m_text->setWordWrap(true);
-    AppTypography::captionMedium().applyTo(m_text);
-    m_text->installEventFilter(this);
-    connect(m_text, &QLabel::linkHovered, this, [this](const QString &href) { m_hoveredLink = href; });
-    connect(m_text, &QLabel::linkActivated, this, [this](const QString &href) {
-        if (m_onLink)
-            m_onLink(href);
-    });
-    connect(m_box, &QCheckBox::clicked, this, [this](bool checked) {
+    text()->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    AppTypography::captionMedium().applyTo(text());
+    connect(box(), &QCheckBox::clicked, this, [this](bool checked) {
         if (m_accepted)
             m_accepted->set(checked);
         else
             refresh();
     });
     connect(m_accepted, &toolkit::ObservableNotifier::changed, this, [this] { refresh(); });
-
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 2, 0, 2);
-    layout->setSpacing(10);
-    layout->addWidget(m_box, 0, Qt::AlignTop);
-    layout->addWidget(m_text, 1);
     refresh();
 }
 
 void ConsentRow::refresh()
 {
-    m_box->setChecked(m_accepted && m_accepted->value());
+    box()->setChecked(m_accepted && m_accepted->value());
 }
 
 void ConsentRow::toggle()
 {
     if (m_accepted)
         m_accepted->set(!m_accepted->value());
-}
-
-bool ConsentRow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_text && event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && m_hoveredLink.isEmpty()) {
-            toggle();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void ConsentRow::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-        && childAt(event->position().toPoint()) != m_text) {
-        toggle();
-    }
 }
 
 QString pageStyleSheet()

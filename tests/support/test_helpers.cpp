@@ -1,0 +1,76 @@
+#include "tests/support/test_helpers.h"
+
+#include "core/json/ordered_json.h"
+#include "platform/key_value_store.h"
+
+namespace testing {
+
+namespace {
+
+LogCapture *activeCapture = nullptr;
+
+} // namespace
+
+LogCapture::LogCapture()
+{
+    activeCapture = this;
+    m_previous = qInstallMessageHandler(&LogCapture::handler);
+}
+
+LogCapture::~LogCapture()
+{
+    qInstallMessageHandler(m_previous);
+    activeCapture = nullptr;
+}
+
+QStringList LogCapture::matching(const QString &text) const
+{
+    QStringList found;
+    for (const QString &line : m_lines) {
+        if (line.contains(text))
+            found.append(line);
+    }
+    return found;
+}
+
+void LogCapture::handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (activeCapture && message.startsWith(u'[')) {
+        activeCapture->m_lines.append(message);
+        return;
+    }
+    if (activeCapture && activeCapture->m_previous)
+        activeCapture->m_previous(type, context, message);
+}
+
+QCborMap map(std::initializer_list<std::pair<QString, QCborValue>> entries)
+{
+    QCborMap result;
+    for (const auto &[key, value] : entries)
+        result.insert(key, value);
+    return result;
+}
+
+QCborMap orderedBody(const RecordedRequest &request)
+{
+    const auto parsed = OrderedJson::parse(request.body);
+    return parsed && parsed->isMap() ? parsed->toMap() : QCborMap();
+}
+
+QStringList keysOf(const QCborMap &map)
+{
+    QStringList keys;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+        keys.append(it.key().toString());
+    return keys;
+}
+
+QVariantMap storeValues(const platform::KeyValueStore &store)
+{
+    QVariantMap values;
+    for (const QString &name : store.keys())
+        values.insert(name, store.value(name));
+    return values;
+}
+
+} // namespace testing

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "tests/support/scripted_http_server.h"
+
+#include <QCborMap>
+#include <QCborValue>
+#include <QEventLoop>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <qcoro/qcorotask.h>
+
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+namespace platform {
+class KeyValueStore;
+}
+
+namespace testing {
+
+// Collects the bracketed log lines ("[TAG] ...") the code under test writes while it lives;
+// any other line goes on to the handler that was installed before.
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+
+    const QStringList &lines() const { return m_lines; }
+    // The lines that contain `text`.
+    QStringList matching(const QString &text) const;
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message);
+
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// A record built in place, keys in the order given: map({{"id", 5}, {"name", "x"}}).
+QCborMap map(std::initializer_list<std::pair<QString, QCborValue>> entries);
+
+// The JSON body of a request with its key order and number kinds as sent; empty when the
+// body is not a JSON object.
+QCborMap orderedBody(const RecordedRequest &request);
+// The keys of a map, in order.
+QStringList keysOf(const QCborMap &map);
+
+// Every key of a preferences store with its value, to compare the store before and after.
+QVariantMap storeValues(const platform::KeyValueStore &store);
+
+// Runs a coroutine to its end while the event loop turns (its result type need not be
+// default-constructible, unlike QCoro::waitFor's).
+template <class T>
+std::optional<T> finishTask(QCoro::Task<T> &&task)
+{
+    std::optional<T> result;
+    QEventLoop loop;
+    QObject context;
+    QCoro::connect(std::move(task), &context, [&result, &loop](T value) {
+        result = std::move(value);
+        loop.quit();
+    });
+    if (!result)
+        loop.exec();
+    return result;
+}
+
+} // namespace testing
