@@ -2,6 +2,7 @@
 # encoding, and the editor state with its scene document, scene settings, layers and presets.
 velmoranda_app_module(NAME tactics_model
   SOURCES
+    presentation/training_graphics/tg_element_json_p.h
     presentation/training_graphics/tg_json_values.cpp presentation/training_graphics/tg_json_values.h
     presentation/training_graphics/tg_models.cpp presentation/training_graphics/tg_models.h
     presentation/training_graphics/tg_models_geometry.cpp

@@ -5,6 +5,7 @@
 
 #include "presentation/training_graphics/tg_models.h"
 
+#include "presentation/training_graphics/tg_element_json_p.h"
 #include "presentation/training_graphics/tg_json_values.h"
 
 #include <QCborArray>
@@ -101,28 +102,6 @@ template <class E>
 E enumFromJson(const QCborValue &value, E fallback)
 {
     return tgEnumFromName<E>(textForm(value)).value_or(fallback);
-}
-
-QCborValue offToJson(QPointF point)
-{
-    QCborMap map;
-    map.insert(u"dx"_s, point.x());
-    map.insert(u"dy"_s, point.y());
-    return map;
-}
-
-QCborArray pointsToJson(const TgPoints &points)
-{
-    QCborArray list;
-    for (const QPointF &point : points)
-        list.append(offToJson(point));
-    return list;
-}
-
-template <class E>
-QCborValue enumToJson(E value)
-{
-    return tgEnumName(value);
 }
 
 // Reads the keys of one element map.
@@ -477,7 +456,7 @@ QCborMap begin(const TgElement &element)
 
 void writeCurve(const TgCurve &e, QCborMap &map)
 {
-    map.insert(u"points"_s, pointsToJson(e.points));
+    map.insert(u"points"_s, pointsToJson(e.points, PointKeys::Offset));
     map.insert(u"color"_s, colorToJson(e.color));
     map.insert(u"width"_s, e.width);
     map.insert(u"kind"_s, enumToJson(e.kind));
@@ -492,9 +471,9 @@ void writeCurve(const TgCurve &e, QCborMap &map)
 
 void writeWavy(const TgWavy &e, QCborMap &map)
 {
-    map.insert(u"start"_s, offToJson(e.start));
-    map.insert(u"endPoint"_s, offToJson(e.endPoint));
-    map.insert(u"controlPoints"_s, pointsToJson(e.controlPoints));
+    map.insert(u"start"_s, pointToJson(e.start, PointKeys::Offset));
+    map.insert(u"endPoint"_s, pointToJson(e.endPoint, PointKeys::Offset));
+    map.insert(u"controlPoints"_s, pointsToJson(e.controlPoints, PointKeys::Offset));
     map.insert(u"color"_s, colorToJson(e.color));
     map.insert(u"width"_s, e.width);
     map.insert(u"kind"_s, enumToJson(e.kind));
@@ -507,39 +486,6 @@ void writeWavy(const TgWavy &e, QCborMap &map)
     map.insert(u"cap"_s, enumToJson(e.cap));
     map.insert(u"join"_s, enumToJson(e.join));
     map.insert(u"dash"_s, realListToJson(e.dash));
-}
-
-template <class T>
-void writeOscillation(const T &e, QCborMap &map)
-{
-    map.insert(u"start"_s, offToJson(e.start));
-    map.insert(u"endPoint"_s, offToJson(e.endPoint));
-    map.insert(u"color"_s, colorToJson(e.color));
-    map.insert(u"width"_s, e.width);
-    map.insert(u"kind"_s, enumToJson(e.kind));
-    map.insert(u"opacity"_s, e.opacity);
-    map.insert(u"amplitude"_s, e.amplitude);
-    map.insert(u"frequency"_s, e.frequency);
-    map.insert(u"phase"_s, e.phase);
-    map.insert(u"lineEnd"_s, enumToJson(e.lineEnd));
-    map.insert(u"arrowSize"_s, e.arrowSize);
-}
-
-void writeSpiral(const TgSpiral &e, QCborMap &map)
-{
-    map.insert(u"start"_s, offToJson(e.start));
-    map.insert(u"endPoint"_s, offToJson(e.endPoint));
-    map.insert(u"color"_s, colorToJson(e.color));
-    map.insert(u"width"_s, e.width);
-    map.insert(u"kind"_s, enumToJson(e.kind));
-    map.insert(u"opacity"_s, e.opacity);
-    map.insert(u"amplitude"_s, e.amplitude);
-    map.insert(u"turns"_s, e.turns);
-    map.insert(u"phase"_s, e.phase);
-    map.insert(u"fadeEdge"_s, e.fadeEdge);
-    map.insert(u"grow"_s, e.grow);
-    map.insert(u"lineEnd"_s, enumToJson(e.lineEnd));
-    map.insert(u"arrowSize"_s, e.arrowSize);
 }
 
 // An editable kind writes the map of its plain kind under its own tag, then its editing keys.
@@ -558,7 +504,7 @@ template <class Plain, class Editable>
 QCborMap editableWaveJson(const Editable &e)
 {
     QCborMap map = editableJson<Plain>(e);
-    map.insert(u"controlPoints"_s, pointsToJson(e.controlPoints));
+    map.insert(u"controlPoints"_s, pointsToJson(e.controlPoints, PointKeys::Offset));
     return map;
 }
 
@@ -625,8 +571,8 @@ Result<TgElementPtr> TgElement::fromJson(const QCborMap &map)
 QCborMap TgLine::toJson() const
 {
     QCborMap map = begin(*this);
-    map.insert(u"a"_s, offToJson(a));
-    map.insert(u"b"_s, offToJson(b));
+    map.insert(u"a"_s, pointToJson(a, PointKeys::Offset));
+    map.insert(u"b"_s, pointToJson(b, PointKeys::Offset));
     map.insert(u"color"_s, colorToJson(color));
     map.insert(u"width"_s, width);
     map.insert(u"kind"_s, enumToJson(kind));
@@ -644,7 +590,7 @@ QCborMap TgLine::toJson() const
 QCborMap TgRect::toJson() const
 {
     QCborMap map = begin(*this);
-    map.insert(u"position"_s, offToJson(position));
+    map.insert(u"position"_s, pointToJson(position, PointKeys::Offset));
     map.insert(u"width"_s, width);
     map.insert(u"height"_s, height);
     map.insert(u"rotation"_s, rotation);
@@ -660,7 +606,7 @@ QCborMap TgRect::toJson() const
 QCborMap TgCircle::toJson() const
 {
     QCborMap map = begin(*this);
-    map.insert(u"position"_s, offToJson(position));
+    map.insert(u"position"_s, pointToJson(position, PointKeys::Offset));
     map.insert(u"radius"_s, radius);
     map.insert(u"rotation"_s, rotation);
     map.insert(u"fill"_s, colorToJson(fill));
@@ -674,7 +620,7 @@ QCborMap TgCircle::toJson() const
 QCborMap TgText::toJson() const
 {
     QCborMap map = begin(*this);
-    map.insert(u"position"_s, offToJson(position));
+    map.insert(u"position"_s, pointToJson(position, PointKeys::Offset));
     map.insert(u"text"_s, text);
     map.insert(u"size"_s, size);
     map.insert(u"color"_s, colorToJson(color));
@@ -691,7 +637,7 @@ QCborMap TgStamp::toJson() const
 {
     QCborMap map = begin(*this);
     map.insert(u"asset"_s, asset);
-    map.insert(u"pos"_s, offToJson(pos));
+    map.insert(u"pos"_s, pointToJson(pos, PointKeys::Offset));
     map.insert(u"size"_s, size);
     map.insert(u"rotation"_s, rotation);
     map.insert(u"opacity"_s, opacity);
@@ -705,7 +651,7 @@ QCborMap TgStamp::toJson() const
 QCborMap TgPolyline::toJson() const
 {
     QCborMap map = begin(*this);
-    map.insert(u"points"_s, pointsToJson(points));
+    map.insert(u"points"_s, pointsToJson(points, PointKeys::Offset));
     map.insert(u"color"_s, colorToJson(color));
     map.insert(u"width"_s, width);
     map.insert(u"kind"_s, enumToJson(kind));
@@ -721,7 +667,7 @@ QCborMap TgPolyline::toJson() const
 QCborMap TgZone::toJson() const
 {
     QCborMap map = begin(*this);
-    map.insert(u"points"_s, pointsToJson(points));
+    map.insert(u"points"_s, pointsToJson(points, PointKeys::Offset));
     map.insert(u"fill"_s, colorToJson(fill));
     map.insert(u"opacity"_s, opacity);
     map.insert(u"border"_s, colorToJson(border));
@@ -767,7 +713,7 @@ QCborMap TgEditableWavy::toJson() const
 QCborMap TgSpring::toJson() const
 {
     QCborMap map = begin(*this);
-    writeOscillation(*this, map);
+    writeOscillationFields(*this, map, PointKeys::Offset);
     return map;
 }
 
@@ -779,7 +725,7 @@ QCborMap TgEditableSpring::toJson() const
 QCborMap TgZigzag::toJson() const
 {
     QCborMap map = begin(*this);
-    writeOscillation(*this, map);
+    writeOscillationFields(*this, map, PointKeys::Offset);
     return map;
 }
 
@@ -791,7 +737,7 @@ QCborMap TgEditableZigzag::toJson() const
 QCborMap TgSpiral::toJson() const
 {
     QCborMap map = begin(*this);
-    writeSpiral(*this, map);
+    writeSpiralFields(*this, map, PointKeys::Offset);
     return map;
 }
 

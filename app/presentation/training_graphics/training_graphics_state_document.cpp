@@ -3,6 +3,7 @@
 
 #include "presentation/training_graphics/training_graphics_state.h"
 
+#include "presentation/training_graphics/tg_element_json_p.h"
 #include "presentation/training_graphics/tg_json_values.h"
 
 #include <QCborArray>
@@ -12,28 +13,6 @@ using namespace Qt::StringLiterals;
 using namespace tgjson;
 
 namespace {
-
-QCborMap pointToJson(QPointF point)
-{
-    QCborMap map;
-    map.insert(u"x"_s, point.x());
-    map.insert(u"y"_s, point.y());
-    return map;
-}
-
-QCborArray pointsToJson(const TgPoints &points)
-{
-    QCborArray list;
-    for (QPointF point : points)
-        list.append(pointToJson(point));
-    return list;
-}
-
-template <class E>
-QCborValue nameToJson(E value)
-{
-    return tgEnumName(value);
-}
 
 QCborValue optionalText(const std::optional<QString> &text)
 {
@@ -124,18 +103,18 @@ QCborMap TgState::elementToJson(const TgElement &element)
     case TgElementKind::line: {
         const auto &e = static_cast<const TgLine &>(element);
         begin(u"line"_s);
-        map.insert(u"a"_s, pointToJson(e.a));
-        map.insert(u"b"_s, pointToJson(e.b));
+        map.insert(u"a"_s, pointToJson(e.a, PointKeys::Plain));
+        map.insert(u"b"_s, pointToJson(e.b, PointKeys::Plain));
         map.insert(u"color"_s, colorToJson(e.color));
         map.insert(u"width"_s, e.width);
-        map.insert(u"kind"_s, nameToJson(e.kind));
-        map.insert(u"end"_s, nameToJson(e.end));
+        map.insert(u"kind"_s, enumToJson(e.kind));
+        map.insert(u"end"_s, enumToJson(e.end));
         map.insert(u"arrow_size"_s, e.arrowSize);
         map.insert(u"opacity"_s, e.opacity);
-        map.insert(u"cap"_s, nameToJson(e.cap));
-        map.insert(u"join"_s, nameToJson(e.join));
+        map.insert(u"cap"_s, enumToJson(e.cap));
+        map.insert(u"join"_s, enumToJson(e.join));
         map.insert(u"dash"_s, realListToJson(e.dash));
-        map.insert(u"curveMode"_s, nameToJson(e.curveMode));
+        map.insert(u"curveMode"_s, enumToJson(e.curveMode));
         map.insert(u"curveAmount"_s, e.curveAmount);
         return map;
     }
@@ -144,20 +123,20 @@ QCborMap TgState::elementToJson(const TgElement &element)
         const auto &e = static_cast<const TgWavy &>(element);
         const auto *editable = dynamic_cast<const TgEditableWavy *>(&element);
         begin(editable ? u"editable_wavy"_s : u"wavy"_s);
-        map.insert(u"start"_s, pointToJson(e.start));
-        map.insert(u"endPoint"_s, pointToJson(e.endPoint));
-        map.insert(u"controlPoints"_s, pointsToJson(e.controlPoints));
+        map.insert(u"start"_s, pointToJson(e.start, PointKeys::Plain));
+        map.insert(u"endPoint"_s, pointToJson(e.endPoint, PointKeys::Plain));
+        map.insert(u"controlPoints"_s, pointsToJson(e.controlPoints, PointKeys::Plain));
         map.insert(u"color"_s, colorToJson(e.color));
         map.insert(u"width"_s, e.width);
-        map.insert(u"kind"_s, nameToJson(e.kind));
+        map.insert(u"kind"_s, enumToJson(e.kind));
         map.insert(u"amplitude"_s, e.amplitude);
         map.insert(u"wavelength"_s, e.wavelength);
         map.insert(u"phase"_s, e.phase);
-        map.insert(u"lineEnd"_s, nameToJson(e.lineEnd));
+        map.insert(u"lineEnd"_s, enumToJson(e.lineEnd));
         map.insert(u"arrowSize"_s, e.arrowSize);
         map.insert(u"opacity"_s, e.opacity);
-        map.insert(u"cap"_s, nameToJson(e.cap));
-        map.insert(u"join"_s, nameToJson(e.join));
+        map.insert(u"cap"_s, enumToJson(e.cap));
+        map.insert(u"join"_s, enumToJson(e.join));
         map.insert(u"dash"_s, realListToJson(e.dash));
         if (editable) {
             map.insert(u"showControlPoints"_s, editable->showControlPoints);
@@ -169,20 +148,10 @@ QCborMap TgState::elementToJson(const TgElement &element)
     case TgElementKind::editableSpring: {
         auto write = [&](const auto &e, const QString &type) {
             begin(type);
-            map.insert(u"start"_s, pointToJson(e.start));
-            map.insert(u"endPoint"_s, pointToJson(e.endPoint));
-            map.insert(u"color"_s, colorToJson(e.color));
-            map.insert(u"width"_s, e.width);
-            map.insert(u"kind"_s, nameToJson(e.kind));
-            map.insert(u"opacity"_s, e.opacity);
-            map.insert(u"amplitude"_s, e.amplitude);
-            map.insert(u"frequency"_s, e.frequency);
-            map.insert(u"phase"_s, e.phase);
-            map.insert(u"lineEnd"_s, nameToJson(e.lineEnd));
-            map.insert(u"arrowSize"_s, e.arrowSize);
+            writeOscillationFields(e, map, PointKeys::Plain);
             map.insert(u"showControlPoints"_s, e.showControlPoints);
             map.insert(u"selectedPointIndex"_s, qint64(e.selectedPointIndex));
-            map.insert(u"controlPoints"_s, pointsToJson(e.controlPoints));
+            map.insert(u"controlPoints"_s, pointsToJson(e.controlPoints, PointKeys::Plain));
         };
         if (element.elementKind() == TgElementKind::editableZigzag)
             write(static_cast<const TgEditableZigzag &>(element), u"editable_zigzag"_s);
@@ -193,34 +162,22 @@ QCborMap TgState::elementToJson(const TgElement &element)
     case TgElementKind::editableSpiral: {
         const auto &e = static_cast<const TgEditableSpiral &>(element);
         begin(u"editable_spiral"_s);
-        map.insert(u"start"_s, pointToJson(e.start));
-        map.insert(u"endPoint"_s, pointToJson(e.endPoint));
-        map.insert(u"color"_s, colorToJson(e.color));
-        map.insert(u"width"_s, e.width);
-        map.insert(u"kind"_s, nameToJson(e.kind));
-        map.insert(u"opacity"_s, e.opacity);
-        map.insert(u"amplitude"_s, e.amplitude);
-        map.insert(u"turns"_s, e.turns);
-        map.insert(u"phase"_s, e.phase);
-        map.insert(u"fadeEdge"_s, e.fadeEdge);
-        map.insert(u"grow"_s, e.grow);
-        map.insert(u"lineEnd"_s, nameToJson(e.lineEnd));
-        map.insert(u"arrowSize"_s, e.arrowSize);
+        writeSpiralFields(e, map, PointKeys::Plain);
         map.insert(u"showControlPoints"_s, e.showControlPoints);
         map.insert(u"selectedPointIndex"_s, qint64(e.selectedPointIndex));
-        map.insert(u"controlPoints"_s, pointsToJson(e.controlPoints));
+        map.insert(u"controlPoints"_s, pointsToJson(e.controlPoints, PointKeys::Plain));
         return map;
     }
     case TgElementKind::editableCurve: {
         const auto &e = static_cast<const TgEditableCurve &>(element);
         begin(u"editable_curve"_s);
-        map.insert(u"points"_s, pointsToJson(e.points));
+        map.insert(u"points"_s, pointsToJson(e.points, PointKeys::Plain));
         map.insert(u"color"_s, colorToJson(e.color));
         map.insert(u"width"_s, e.width);
-        map.insert(u"kind"_s, nameToJson(e.kind));
-        map.insert(u"curveType"_s, nameToJson(e.curveType));
+        map.insert(u"kind"_s, enumToJson(e.kind));
+        map.insert(u"curveType"_s, enumToJson(e.curveType));
         map.insert(u"opacity"_s, e.opacity);
-        map.insert(u"end"_s, nameToJson(e.end));
+        map.insert(u"end"_s, enumToJson(e.end));
         map.insert(u"arrow_size"_s, e.arrowSize);
         map.insert(u"showControlPoints"_s, e.showControlPoints);
         map.insert(u"selectedPointIndex"_s, qint64(e.selectedPointIndex));
@@ -230,7 +187,7 @@ QCborMap TgState::elementToJson(const TgElement &element)
         const auto &e = static_cast<const TgStamp &>(element);
         begin(u"stamp"_s);
         map.insert(u"asset"_s, e.asset);
-        map.insert(u"pos"_s, pointToJson(e.pos));
+        map.insert(u"pos"_s, pointToJson(e.pos, PointKeys::Plain));
         map.insert(u"size"_s, e.size);
         map.insert(u"rot"_s, e.rotation);
         map.insert(u"opacity"_s, e.opacity);
@@ -243,7 +200,7 @@ QCborMap TgState::elementToJson(const TgElement &element)
     case TgElementKind::text: {
         const auto &e = static_cast<const TgText &>(element);
         begin(u"text"_s);
-        map.insert(u"pos"_s, pointToJson(e.position));
+        map.insert(u"pos"_s, pointToJson(e.position, PointKeys::Plain));
         map.insert(u"text"_s, e.text);
         map.insert(u"size"_s, e.size);
         map.insert(u"color"_s, colorToJson(e.color));
@@ -251,27 +208,27 @@ QCborMap TgState::elementToJson(const TgElement &element)
         map.insert(u"rot"_s, e.rotation);
         map.insert(u"font_family"_s, optionalText(e.fontFamily));
         map.insert(u"weight"_s, qint64(tgFontWeightIndex(e.weight)));
-        map.insert(u"align"_s, nameToJson(e.alignment));
-        map.insert(u"style"_s, nameToJson(e.style));
+        map.insert(u"align"_s, enumToJson(e.alignment));
+        map.insert(u"style"_s, enumToJson(e.style));
         return map;
     }
     case TgElementKind::circle: {
         const auto &e = static_cast<const TgCircle &>(element);
         begin(u"circle"_s);
-        map.insert(u"pos"_s, pointToJson(e.position));
+        map.insert(u"pos"_s, pointToJson(e.position, PointKeys::Plain));
         map.insert(u"r"_s, e.radius);
         map.insert(u"rot"_s, e.rotation);
         map.insert(u"fill"_s, colorToJson(e.fill));
         map.insert(u"opacity"_s, e.opacity);
         map.insert(u"border"_s, colorToJson(e.border));
         map.insert(u"border_w"_s, e.borderWidth);
-        map.insert(u"border_kind"_s, nameToJson(e.borderKind));
+        map.insert(u"border_kind"_s, enumToJson(e.borderKind));
         return map;
     }
     case TgElementKind::rect: {
         const auto &e = static_cast<const TgRect &>(element);
         begin(u"rect"_s);
-        map.insert(u"pos"_s, pointToJson(e.position));
+        map.insert(u"pos"_s, pointToJson(e.position, PointKeys::Plain));
         map.insert(u"w"_s, e.width);
         map.insert(u"h"_s, e.height);
         map.insert(u"rot"_s, e.rotation);
@@ -279,7 +236,7 @@ QCborMap TgState::elementToJson(const TgElement &element)
         map.insert(u"opacity"_s, e.opacity);
         map.insert(u"border"_s, colorToJson(e.border));
         map.insert(u"border_w"_s, e.borderWidth);
-        map.insert(u"border_kind"_s, nameToJson(e.borderKind));
+        map.insert(u"border_kind"_s, enumToJson(e.borderKind));
         map.insert(u"border_radius"_s, e.borderRadius);
         return map;
     }
