@@ -32,5 +32,6 @@ velmoranda_app_module(NAME ui
     widgets/kit_layout.cpp widgets/kit_layout.h
     widgets/placeholder_page.cpp widgets/placeholder_page.h
     widgets/support_button.cpp widgets/support_button.h
+    widgets/unit_glyph.cpp widgets/unit_glyph.h
   DEPENDS app_core velmoranda_toolkit
   QT Widgets Svg Network)

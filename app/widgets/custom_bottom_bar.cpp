@@ -18,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include "widgets/unit_glyph.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -65,27 +67,20 @@ QColor blend(const QColor &from, const QColor &to, qreal level)
 void paintGlyph(QPainter &painter, const QRectF &box, Glyph glyph, const QColor &color)
 {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal s = qMin(box.width(), box.height());
-    const QPointF origin = box.center() - QPointF(s / 2, s / 2);
-    const auto at = [&](qreal x, qreal y) { return origin + QPointF(x * s, y * s); };
-    const auto rect = [&](qreal x1, qreal y1, qreal x2, qreal y2) { return QRectF(at(x1, y1), at(x2, y2)); };
-    painter.setPen(QPen(color, qMax<qreal>(1.4, s * 0.09), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-
+    const UnitGlyph g(painter, box, color, 1.4, 0.09);
     switch (glyph) {
     case Glyph::Article:
-        painter.drawRoundedRect(rect(0.16, 0.1, 0.84, 0.9), 0.08 * s, 0.08 * s);
-        painter.drawLine(at(0.32, 0.32), at(0.68, 0.32));
-        painter.drawLine(at(0.32, 0.5), at(0.68, 0.5));
-        painter.drawLine(at(0.32, 0.68), at(0.54, 0.68));
+        painter.drawRoundedRect(g.rect(0.16, 0.1, 0.84, 0.9), 0.08 * g.side(), 0.08 * g.side());
+        painter.drawLine(g.at(0.32, 0.32), g.at(0.68, 0.32));
+        painter.drawLine(g.at(0.32, 0.5), g.at(0.68, 0.5));
+        painter.drawLine(g.at(0.32, 0.68), g.at(0.54, 0.68));
         break;
     case Glyph::ChatBubble: {
         QPainterPath bubble;
-        bubble.addRoundedRect(rect(0.1, 0.14, 0.9, 0.72), 0.14 * s, 0.14 * s);
-        QPainterPath tail(at(0.28, 0.7));
-        tail.lineTo(at(0.24, 0.9));
-        tail.lineTo(at(0.48, 0.72));
+        bubble.addRoundedRect(g.rect(0.1, 0.14, 0.9, 0.72), 0.14 * g.side(), 0.14 * g.side());
+        QPainterPath tail(g.at(0.28, 0.7));
+        tail.lineTo(g.at(0.24, 0.9));
+        tail.lineTo(g.at(0.48, 0.72));
         tail.closeSubpath();
         painter.drawPath(bubble.united(tail));
         break;
@@ -97,15 +92,13 @@ void paintGlyph(QPainter &painter, const QRectF &box, Glyph glyph, const QColor 
             for (int column = 0; column < 3; ++column) {
                 const qreal x = 0.14 + column * 0.27;
                 const qreal y = 0.14 + row * 0.27;
-                painter.drawRoundedRect(rect(x, y, x + 0.18, y + 0.18), 0.04 * s, 0.04 * s);
+                painter.drawRoundedRect(g.rect(x, y, x + 0.18, y + 0.18), 0.04 * g.side(), 0.04 * g.side());
             }
         }
         break;
     case Glyph::Person: {
-        painter.drawEllipse(rect(0.33, 0.1, 0.67, 0.44));
-        QPainterPath shoulders(at(0.14, 0.9));
-        shoulders.cubicTo(at(0.14, 0.56), at(0.86, 0.56), at(0.86, 0.9));
-        painter.drawPath(shoulders);
+        painter.drawEllipse(g.rect(0.33, 0.1, 0.67, 0.44));
+        g.shoulders(0.5, 0.56, 0.36, 0.9);
         break;
     }
     }

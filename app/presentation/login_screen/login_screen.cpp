@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include "widgets/unit_glyph.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -50,76 +52,55 @@ enum class Glyph { Group, Chart, ShieldTick, Football, Eye, EyeOff, Arrow };
 void paintGlyph(QPainter &painter, const QRectF &box, Glyph glyph, const QColor &color)
 {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal s = qMin(box.width(), box.height());
-    const QPointF origin = box.center() - QPointF(s / 2, s / 2);
-    const auto at = [&](qreal x, qreal y) { return origin + QPointF(x * s, y * s); };
-    const auto circle = [&](qreal x, qreal y, qreal r) {
-        painter.drawEllipse(QRectF(at(x - r, y - r), QSizeF(2 * r * s, 2 * r * s)));
-    };
-    painter.setPen(QPen(color, qMax<qreal>(1.2, s * 0.08), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-
+    const UnitGlyph g(painter, box, color, 1.2, 0.08);
     switch (glyph) {
     case Glyph::Group: {
-        circle(0.4, 0.32, 0.14);
-        QPainterPath front(at(0.14, 0.84));
-        front.cubicTo(at(0.14, 0.56), at(0.66, 0.56), at(0.66, 0.84));
-        painter.drawPath(front);
-        circle(0.7, 0.36, 0.1);
-        QPainterPath back(at(0.66, 0.58));
-        back.cubicTo(at(0.8, 0.56), at(0.9, 0.64), at(0.9, 0.8));
+        g.circle(0.4, 0.32, 0.14);
+        g.shoulders(0.4, 0.56, 0.26, 0.84);
+        g.circle(0.7, 0.36, 0.1);
+        QPainterPath back(g.at(0.66, 0.58));
+        back.cubicTo(g.at(0.8, 0.56), g.at(0.9, 0.64), g.at(0.9, 0.8));
         painter.drawPath(back);
         break;
     }
     case Glyph::Chart:
-        painter.drawLine(at(0.1, 0.86), at(0.9, 0.86));
-        painter.drawRoundedRect(QRectF(at(0.18, 0.56), at(0.32, 0.86)), 0.02 * s, 0.02 * s);
-        painter.drawRoundedRect(QRectF(at(0.43, 0.36), at(0.57, 0.86)), 0.02 * s, 0.02 * s);
-        painter.drawRoundedRect(QRectF(at(0.68, 0.16), at(0.82, 0.86)), 0.02 * s, 0.02 * s);
+        g.line(0.1, 0.86, 0.9, 0.86);
+        painter.drawRoundedRect(g.rect(0.18, 0.56, 0.32, 0.86), 0.02 * g.side(), 0.02 * g.side());
+        painter.drawRoundedRect(g.rect(0.43, 0.36, 0.57, 0.86), 0.02 * g.side(), 0.02 * g.side());
+        painter.drawRoundedRect(g.rect(0.68, 0.16, 0.82, 0.86), 0.02 * g.side(), 0.02 * g.side());
         break;
     case Glyph::ShieldTick: {
-        QPainterPath shield(at(0.5, 0.1));
-        shield.lineTo(at(0.84, 0.22));
-        shield.lineTo(at(0.84, 0.48));
-        shield.cubicTo(at(0.84, 0.7), at(0.68, 0.84), at(0.5, 0.92));
-        shield.cubicTo(at(0.32, 0.84), at(0.16, 0.7), at(0.16, 0.48));
-        shield.lineTo(at(0.16, 0.22));
-        shield.closeSubpath();
-        painter.drawPath(shield);
-        QPainterPath tick(at(0.35, 0.5));
-        tick.lineTo(at(0.46, 0.61));
-        tick.lineTo(at(0.66, 0.4));
-        painter.drawPath(tick);
+        g.shield();
+        g.polyline({{0.35, 0.5}, {0.46, 0.61}, {0.66, 0.4}});
         break;
     }
     case Glyph::Football: {
-        circle(0.5, 0.5, 0.4);
+        g.circle(0.5, 0.5, 0.4);
         QPolygonF pentagon;
         for (int i = 0; i < 5; ++i) {
             const qreal angle = -M_PI / 2 + i * 2 * M_PI / 5;
-            const QPointF inner = at(0.5 + 0.14 * std::cos(angle), 0.5 + 0.14 * std::sin(angle));
+            const QPointF inner = g.at(0.5 + 0.14 * std::cos(angle), 0.5 + 0.14 * std::sin(angle));
             pentagon << inner;
-            painter.drawLine(inner, at(0.5 + 0.4 * std::cos(angle), 0.5 + 0.4 * std::sin(angle)));
+            painter.drawLine(inner, g.at(0.5 + 0.4 * std::cos(angle), 0.5 + 0.4 * std::sin(angle)));
         }
         painter.drawPolygon(pentagon);
         break;
     }
     case Glyph::Eye:
     case Glyph::EyeOff: {
-        QPainterPath eye(at(0.06, 0.5));
-        eye.quadTo(at(0.5, 0.1), at(0.94, 0.5));
-        eye.quadTo(at(0.5, 0.9), at(0.06, 0.5));
+        QPainterPath eye(g.at(0.06, 0.5));
+        eye.quadTo(g.at(0.5, 0.1), g.at(0.94, 0.5));
+        eye.quadTo(g.at(0.5, 0.9), g.at(0.06, 0.5));
         painter.drawPath(eye);
-        circle(0.5, 0.5, 0.13);
+        g.circle(0.5, 0.5, 0.13);
         if (glyph == Glyph::EyeOff)
-            painter.drawLine(at(0.14, 0.14), at(0.86, 0.86));
+            painter.drawLine(g.at(0.14, 0.14), g.at(0.86, 0.86));
         break;
     }
     case Glyph::Arrow:
-        painter.drawLine(at(0.18, 0.5), at(0.82, 0.5));
-        painter.drawLine(at(0.56, 0.24), at(0.82, 0.5));
-        painter.drawLine(at(0.56, 0.76), at(0.82, 0.5));
+        painter.drawLine(g.at(0.18, 0.5), g.at(0.82, 0.5));
+        painter.drawLine(g.at(0.56, 0.24), g.at(0.82, 0.5));
+        painter.drawLine(g.at(0.56, 0.76), g.at(0.82, 0.5));
         break;
     }
     painter.restore();

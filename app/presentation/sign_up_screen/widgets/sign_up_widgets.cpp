@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include "widgets/unit_glyph.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -17,45 +19,33 @@ namespace sign_up_screen_detail {
 void paintGlyph(QPainter &painter, const QRectF &box, Glyph glyph, const QColor &color)
 {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal side = qMin(box.width(), box.height());
-    const QPointF corner = box.center() - QPointF(side / 2, side / 2);
-    const auto p = [&](qreal x, qreal y) { return corner + QPointF(x * side, y * side); };
-    const auto ring = [&](qreal x, qreal y, qreal radius) {
-        painter.drawEllipse(p(x, y), radius * side, radius * side);
-    };
-    // Head and shoulders of a person centred at x, `scale` of a full figure.
+    const UnitGlyph g(painter, box, color, 1.2, 0.08);
     const auto person = [&](qreal x, qreal top, qreal scale) {
-        ring(x, top + 0.12 * scale, 0.11 * scale);
-        QPainterPath shoulders(p(x - 0.2 * scale, top + 0.62 * scale));
-        shoulders.cubicTo(p(x - 0.2 * scale, top + 0.32 * scale), p(x + 0.2 * scale, top + 0.32 * scale),
-                          p(x + 0.2 * scale, top + 0.62 * scale));
-        painter.drawPath(shoulders);
+        g.circle(x, top + 0.12 * scale, 0.11 * scale);
+        g.shoulders(x, top + 0.32 * scale, 0.2 * scale, top + 0.62 * scale);
     };
-    painter.setPen(QPen(color, qMax<qreal>(1.2, side * 0.08), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
 
     switch (glyph) {
     case Glyph::Football: {
-        ring(0.5, 0.5, 0.4);
+        g.circle(0.5, 0.5, 0.4);
         QPolygonF patch;
         for (int corner = 0; corner < 5; ++corner) {
             const qreal angle = -M_PI / 2 + corner * 2 * M_PI / 5;
-            const QPointF inner = p(0.5 + 0.15 * std::cos(angle), 0.5 + 0.15 * std::sin(angle));
+            const QPointF inner = g.at(0.5 + 0.15 * std::cos(angle), 0.5 + 0.15 * std::sin(angle));
             patch << inner;
-            painter.drawLine(inner, p(0.5 + 0.4 * std::cos(angle), 0.5 + 0.4 * std::sin(angle)));
+            painter.drawLine(inner, g.at(0.5 + 0.4 * std::cos(angle), 0.5 + 0.4 * std::sin(angle)));
         }
         painter.drawPolygon(patch);
         break;
     }
     case Glyph::Whistle: {
-        ring(0.36, 0.6, 0.22);
-        QPainterPath mouth(p(0.5, 0.43));
-        mouth.lineTo(p(0.9, 0.38));
-        mouth.lineTo(p(0.9, 0.52));
-        mouth.lineTo(p(0.58, 0.56));
+        g.circle(0.36, 0.6, 0.22);
+        QPainterPath mouth(g.at(0.5, 0.43));
+        mouth.lineTo(g.at(0.9, 0.38));
+        mouth.lineTo(g.at(0.9, 0.52));
+        mouth.lineTo(g.at(0.58, 0.56));
         painter.drawPath(mouth);
-        painter.drawLine(p(0.2, 0.22), p(0.3, 0.38));
+        painter.drawLine(g.at(0.2, 0.22), g.at(0.3, 0.38));
         break;
     }
     case Glyph::Family:
@@ -64,32 +54,32 @@ void paintGlyph(QPainter &painter, const QRectF &box, Glyph glyph, const QColor 
         person(0.5, 0.46, 0.6);
         break;
     case Glyph::VerifiedUser: {
-        QPainterPath shield(p(0.5, 0.08));
-        shield.lineTo(p(0.86, 0.22));
-        shield.lineTo(p(0.86, 0.48));
-        shield.cubicTo(p(0.86, 0.72), p(0.68, 0.86), p(0.5, 0.94));
-        shield.cubicTo(p(0.32, 0.86), p(0.14, 0.72), p(0.14, 0.48));
-        shield.lineTo(p(0.14, 0.22));
+        QPainterPath shield(g.at(0.5, 0.08));
+        shield.lineTo(g.at(0.86, 0.22));
+        shield.lineTo(g.at(0.86, 0.48));
+        shield.cubicTo(g.at(0.86, 0.72), g.at(0.68, 0.86), g.at(0.5, 0.94));
+        shield.cubicTo(g.at(0.32, 0.86), g.at(0.14, 0.72), g.at(0.14, 0.48));
+        shield.lineTo(g.at(0.14, 0.22));
         shield.closeSubpath();
         painter.drawPath(shield);
-        QPainterPath tick(p(0.34, 0.5));
-        tick.lineTo(p(0.46, 0.62));
-        tick.lineTo(p(0.67, 0.4));
+        QPainterPath tick(g.at(0.34, 0.5));
+        tick.lineTo(g.at(0.46, 0.62));
+        tick.lineTo(g.at(0.67, 0.4));
         painter.drawPath(tick);
         break;
     }
     case Glyph::Organisation:
-        painter.drawRect(QRectF(p(0.16, 0.14), p(0.6, 0.88)));
-        painter.drawRect(QRectF(p(0.6, 0.42), p(0.86, 0.88)));
+        painter.drawRect(g.rect(0.16, 0.14, 0.6, 0.88));
+        painter.drawRect(g.rect(0.6, 0.42, 0.86, 0.88));
         for (const qreal y : {0.3, 0.5, 0.68}) {
-            painter.drawPoint(p(0.3, y));
-            painter.drawPoint(p(0.46, y));
+            painter.drawPoint(g.at(0.3, y));
+            painter.drawPoint(g.at(0.46, y));
         }
-        painter.drawPoint(p(0.73, 0.6));
-        painter.drawPoint(p(0.73, 0.75));
+        painter.drawPoint(g.at(0.73, 0.6));
+        painter.drawPoint(g.at(0.73, 0.75));
         break;
     case Glyph::ChevronRight:
-        painter.drawPolyline(QPolygonF{p(0.38, 0.22), p(0.66, 0.5), p(0.38, 0.78)});
+        painter.drawPolyline(QPolygonF{g.at(0.38, 0.22), g.at(0.66, 0.5), g.at(0.38, 0.78)});
         break;
     case Glyph::Groups:
         person(0.5, 0.14, 0.9);
@@ -97,39 +87,39 @@ void paintGlyph(QPainter &painter, const QRectF &box, Glyph glyph, const QColor 
         person(0.82, 0.3, 0.62);
         break;
     case Glyph::Calendar:
-        painter.drawRoundedRect(QRectF(p(0.12, 0.2), p(0.88, 0.88)), 0.08 * side, 0.08 * side);
-        painter.drawLine(p(0.12, 0.4), p(0.88, 0.4));
-        painter.drawLine(p(0.32, 0.1), p(0.32, 0.28));
-        painter.drawLine(p(0.68, 0.1), p(0.68, 0.28));
-        painter.drawPoint(p(0.34, 0.6));
-        painter.drawPoint(p(0.5, 0.6));
-        painter.drawPoint(p(0.66, 0.6));
-        painter.drawPoint(p(0.34, 0.74));
+        painter.drawRoundedRect(g.rect(0.12, 0.2, 0.88, 0.88), 0.08 * g.side(), 0.08 * g.side());
+        painter.drawLine(g.at(0.12, 0.4), g.at(0.88, 0.4));
+        painter.drawLine(g.at(0.32, 0.1), g.at(0.32, 0.28));
+        painter.drawLine(g.at(0.68, 0.1), g.at(0.68, 0.28));
+        painter.drawPoint(g.at(0.34, 0.6));
+        painter.drawPoint(g.at(0.5, 0.6));
+        painter.drawPoint(g.at(0.66, 0.6));
+        painter.drawPoint(g.at(0.34, 0.74));
         break;
     case Glyph::Statistics:
-        painter.drawLine(p(0.1, 0.88), p(0.9, 0.88));
-        painter.drawLine(p(0.25, 0.88), p(0.25, 0.6));
-        painter.drawLine(p(0.5, 0.88), p(0.5, 0.3));
-        painter.drawLine(p(0.75, 0.88), p(0.75, 0.46));
-        painter.drawPolyline(QPolygonF{p(0.15, 0.42), p(0.42, 0.2), p(0.6, 0.3), p(0.88, 0.12)});
+        painter.drawLine(g.at(0.1, 0.88), g.at(0.9, 0.88));
+        painter.drawLine(g.at(0.25, 0.88), g.at(0.25, 0.6));
+        painter.drawLine(g.at(0.5, 0.88), g.at(0.5, 0.3));
+        painter.drawLine(g.at(0.75, 0.88), g.at(0.75, 0.46));
+        painter.drawPolyline(QPolygonF{g.at(0.15, 0.42), g.at(0.42, 0.2), g.at(0.6, 0.3), g.at(0.88, 0.12)});
         break;
     case Glyph::Eye:
     case Glyph::EyeOff: {
-        QPainterPath lid(p(0.05, 0.5));
-        lid.quadTo(p(0.5, 0.08), p(0.95, 0.5));
-        lid.quadTo(p(0.5, 0.92), p(0.05, 0.5));
+        QPainterPath lid(g.at(0.05, 0.5));
+        lid.quadTo(g.at(0.5, 0.08), g.at(0.95, 0.5));
+        lid.quadTo(g.at(0.5, 0.92), g.at(0.05, 0.5));
         painter.drawPath(lid);
-        ring(0.5, 0.5, 0.14);
+        g.circle(0.5, 0.5, 0.14);
         if (glyph == Glyph::EyeOff)
-            painter.drawLine(p(0.12, 0.12), p(0.88, 0.88));
+            painter.drawLine(g.at(0.12, 0.12), g.at(0.88, 0.88));
         break;
     }
     case Glyph::Close:
-        painter.drawLine(p(0.24, 0.24), p(0.76, 0.76));
-        painter.drawLine(p(0.76, 0.24), p(0.24, 0.76));
+        painter.drawLine(g.at(0.24, 0.24), g.at(0.76, 0.76));
+        painter.drawLine(g.at(0.76, 0.24), g.at(0.24, 0.76));
         break;
     case Glyph::ArrowDown:
-        painter.drawPolyline(QPolygonF{p(0.24, 0.38), p(0.5, 0.64), p(0.76, 0.38)});
+        painter.drawPolyline(QPolygonF{g.at(0.24, 0.38), g.at(0.5, 0.64), g.at(0.76, 0.38)});
         break;
     }
     painter.restore();
