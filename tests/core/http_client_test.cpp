@@ -103,7 +103,7 @@ private Q_SLOTS:
         server.on(QStringLiteral("/ok"), ScriptedReply::json(body));
         const ApiReply api = ApiReply::fromResponse(finish(HttpClient::get(server.url(QStringLiteral("/ok")))));
         QVERIFY2(api.ok(), qPrintable(api.message()));
-        QCOMPARE(api.object(), body);
+        QCOMPARE(api.object(), QCborMap::fromJsonObject(body));
     }
 
     void refusedConnectionIsANetworkFailure()

@@ -1,213 +1,99 @@
 #include "core/json/json_record.h"
 
-#include <QJsonDocument>
-
-#include <cmath>
-
-namespace json {
-
-bool isIntegerValue(const QJsonValue &value)
-{
-    return value.isDouble() && value.toVariant().typeId() == QMetaType::LongLong;
-}
-
-std::optional<qint64> toInteger(const QJsonValue &value)
-{
-    if (isIntegerValue(value))
-        return value.toInteger();
-    if (value.isDouble()) {
-        const double real = value.toDouble();
-        if (!std::isfinite(real) || std::abs(real) > 9.2e18)
-            return std::nullopt;
-        return static_cast<qint64>(std::trunc(real));
-    }
-    if (value.isString()) {
-        const QString text = value.toString().trimmed();
-        bool ok = false;
-        const qint64 whole = text.toLongLong(&ok);
-        if (ok)
-            return whole;
-        const double real = text.toDouble(&ok);
-        if (ok && std::isfinite(real) && std::abs(real) <= 9.2e18)
-            return static_cast<qint64>(std::trunc(real));
-    }
-    return std::nullopt;
-}
-
-std::optional<double> toReal(const QJsonValue &value)
-{
-    if (value.isDouble()) {
-        const double real = value.toDouble();
-        return std::isfinite(real) ? std::optional<double>(real) : std::nullopt;
-    }
-    if (value.isString()) {
-        bool ok = false;
-        const double real = value.toString().trimmed().toDouble(&ok);
-        if (ok && std::isfinite(real))
-            return real;
-    }
-    return std::nullopt;
-}
-
-std::optional<QString> toText(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString();
-    if (isIntegerValue(value))
-        return QString::number(value.toInteger());
-    if (value.isDouble())
-        return QString::number(value.toDouble(), 'g', 17);
-    if (value.isBool())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return std::nullopt;
-}
-
-std::optional<bool> toBool(const QJsonValue &value)
-{
-    if (value.isBool())
-        return value.toBool();
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (number == 1)
-            return true;
-        if (number == 0)
-            return false;
-        return std::nullopt;
-    }
-    if (value.isString()) {
-        const QString text = value.toString().trimmed().toLower();
-        if (text == u"1" || text == u"true" || text == u"yes")
-            return true;
-        if (text == u"0" || text == u"false" || text == u"no")
-            return false;
-    }
-    return std::nullopt;
-}
-
-std::optional<QJsonObject> parseObject(const QByteArray &bytes)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return document.object();
-}
-
-} // namespace json
-
-JsonRecord::JsonRecord(QJsonObject object)
-    : m_object(std::move(object))
+JsonRecord::JsonRecord(QCborMap map)
+    : m_map(std::move(map))
 {
 }
 
-QJsonValue JsonRecord::value(std::initializer_list<QStringView> keys) const
+template <typename Reader>
+auto JsonRecord::firstRead(json::Keys keys, Reader read) const -> decltype(read(QCborValue()))
 {
     for (const QStringView key : keys) {
-        const QJsonValue value = m_object.value(key);
-        if (!value.isUndefined() && !value.isNull())
-            return value;
-    }
-    return QJsonValue(QJsonValue::Undefined);
-}
-
-bool JsonRecord::has(std::initializer_list<QStringView> keys) const
-{
-    return !value(keys).isUndefined();
-}
-
-std::optional<qint64> JsonRecord::integer(std::initializer_list<QStringView> keys) const
-{
-    for (const QStringView key : keys) {
-        if (const auto number = json::toInteger(m_object.value(key)))
-            return number;
+        if (auto result = read(m_map.value(key.toString())))
+            return result;
     }
     return std::nullopt;
 }
 
-qint64 JsonRecord::integerOr(std::initializer_list<QStringView> keys, qint64 fallback) const
+QCborValue JsonRecord::value(json::Keys keys) const
 {
-    return integer(keys).value_or(fallback);
+    return json::firstPresent(m_map, keys);
 }
 
-std::optional<double> JsonRecord::real(std::initializer_list<QStringView> keys) const
+bool JsonRecord::has(json::Keys keys) const
 {
-    for (const QStringView key : keys) {
-        if (const auto number = json::toReal(m_object.value(key)))
-            return number;
-    }
-    return std::nullopt;
+    return json::isPresent(value(keys));
 }
 
-double JsonRecord::realOr(std::initializer_list<QStringView> keys, double fallback) const
+std::optional<qint64> JsonRecord::integer(json::Keys keys) const
+{
+    return firstRead(keys, json::integer);
+}
+
+std::optional<qint64> JsonRecord::truncatedInteger(json::Keys keys) const
+{
+    return firstRead(keys, json::truncatedInteger);
+}
+
+std::optional<double> JsonRecord::real(json::Keys keys) const
+{
+    return firstRead(keys, json::real);
+}
+
+double JsonRecord::realOr(json::Keys keys, double fallback) const
 {
     return real(keys).value_or(fallback);
 }
 
-std::optional<bool> JsonRecord::boolean(std::initializer_list<QStringView> keys) const
+std::optional<bool> JsonRecord::truth(json::Keys keys) const
 {
-    for (const QStringView key : keys) {
-        if (const auto truth = json::toBool(m_object.value(key)))
-            return truth;
-    }
-    return std::nullopt;
+    return firstRead(keys, json::truth);
 }
 
-bool JsonRecord::flag(std::initializer_list<QStringView> keys, bool fallback) const
+bool JsonRecord::flag(json::Keys keys, bool fallback) const
 {
-    return boolean(keys).value_or(fallback);
+    return truth(keys).value_or(fallback);
 }
 
-QString JsonRecord::text(std::initializer_list<QStringView> keys, const QString &fallback) const
+QString JsonRecord::text(json::Keys keys, const QString &fallback) const
 {
-    for (const QStringView key : keys) {
-        if (const auto text = json::toText(m_object.value(key)))
-            return text->trimmed();
-    }
-    return fallback;
+    const auto scalarText = [](const QCborValue &value) -> std::optional<QString> {
+        if (value.isString() || value.isInteger() || value.isDouble() || value.isBool())
+            return json::textForm(value).trimmed();
+        return std::nullopt;
+    };
+    return firstRead(keys, scalarText).value_or(fallback);
 }
 
-qint64 JsonRecord::id(std::initializer_list<QStringView> keys) const
+qint64 JsonRecord::id(json::Keys keys) const
 {
-    for (const QStringView key : keys) {
-        const QJsonValue value = m_object.value(key);
-        if (json::isIntegerValue(value))
-            return value.toInteger();
-        if (value.isString()) {
-            bool ok = false;
-            const qint64 number = value.toString().trimmed().toLongLong(&ok);
-            if (ok)
-                return number;
-        }
-    }
-    return 0;
+    return integer(keys).value_or(0);
 }
 
-JsonRecord JsonRecord::record(std::initializer_list<QStringView> keys) const
+JsonRecord JsonRecord::record(json::Keys keys) const
 {
     for (const QStringView key : keys) {
-        const QJsonValue value = m_object.value(key);
-        if (value.isObject())
-            return JsonRecord(value.toObject());
+        const QCborValue value = m_map.value(key.toString());
+        if (value.isMap())
+            return JsonRecord(value.toMap());
     }
     return {};
 }
 
-QJsonArray JsonRecord::array(std::initializer_list<QStringView> keys) const
+QCborArray JsonRecord::array(json::Keys keys) const
 {
     for (const QStringView key : keys) {
-        const QJsonValue value = m_object.value(key);
+        const QCborValue value = m_map.value(key.toString());
         if (value.isArray())
             return value.toArray();
     }
     return {};
 }
 
-QList<JsonRecord> JsonRecord::records(std::initializer_list<QStringView> keys) const
+QList<JsonRecord> JsonRecord::records(json::Keys keys) const
 {
     QList<JsonRecord> rows;
-    for (const QJsonValue &row : array(keys)) {
-        if (row.isObject())
-            rows.append(JsonRecord(row.toObject()));
-    }
+    for (const QCborMap &map : json::objectElements(array(keys)))
+        rows.append(JsonRecord(map));
     return rows;
 }

@@ -1,65 +1,51 @@
 #pragma once
 
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QJsonValue>
+#include "core/json/json_value.h"
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QList>
 #include <QString>
-#include <QStringList>
-#include <QVariantMap>
 
 #include <optional>
 
-// Lenient readers of server JSON: numbers may arrive as integers, reals or texts, truth
-// values as true/1/"1"/"true"/"yes" (and their negatives), and a field under one of several
-// alias keys. QJsonValue keeps a whole real (3.0) as the integer 3; documents where that
-// difference matters are read with OrderedJson instead.
-namespace json {
-
-// True for a whole JSON number (QJsonValue holds it as qint64).
-bool isIntegerValue(const QJsonValue &value);
-
-// An integer from an integer, a finite real (truncated toward zero) or a text holding either.
-std::optional<qint64> toInteger(const QJsonValue &value);
-// A finite real from a number or a text holding one.
-std::optional<double> toReal(const QJsonValue &value);
-// The text of a text, number or boolean; nothing for null, arrays and objects.
-std::optional<QString> toText(const QJsonValue &value);
-// true/1/"1"/"true"/"yes" and false/0/"0"/"false"/"no" (texts compared trimmed, any case).
-std::optional<bool> toBool(const QJsonValue &value);
-
-// Parses text as a JSON object; nothing when it is not one.
-std::optional<QJsonObject> parseObject(const QByteArray &bytes);
-
-} // namespace json
-
-// A server record read through alias keys. The first alias present with a usable value wins.
+// A server record read through alias keys: the same field may arrive under several names.
+//
+// `value` is an alias chain: the first key whose value is present (not absent, not null)
+// wins, even when that value is empty or unreadable. The typed readers instead take the first
+// key whose value reads as that type, so a blank or malformed alias falls through to the next.
 class JsonRecord
 {
 public:
     JsonRecord() = default;
-    JsonRecord(QJsonObject object);
+    JsonRecord(QCborMap map);
 
-    const QJsonObject &object() const { return m_object; }
+    const QCborMap &map() const { return m_map; }
 
-    // The first alias whose value is present and not null.
-    QJsonValue value(std::initializer_list<QStringView> keys) const;
-    bool has(std::initializer_list<QStringView> keys) const;
+    QCborValue value(json::Keys keys) const;
+    bool has(json::Keys keys) const;
 
-    std::optional<qint64> integer(std::initializer_list<QStringView> keys) const;
-    qint64 integerOr(std::initializer_list<QStringView> keys, qint64 fallback) const;
-    std::optional<double> real(std::initializer_list<QStringView> keys) const;
-    double realOr(std::initializer_list<QStringView> keys, double fallback) const;
-    std::optional<bool> boolean(std::initializer_list<QStringView> keys) const;
-    bool flag(std::initializer_list<QStringView> keys, bool fallback = false) const;
-    // Text of the first alias with a text-like value, trimmed; `fallback` when none.
-    QString text(std::initializer_list<QStringView> keys, const QString &fallback = {}) const;
-    // A server id (number or text); 0 when absent or not a whole number.
-    qint64 id(std::initializer_list<QStringView> keys) const;
+    // An integer or a text holding one (json::integer); a real is not.
+    std::optional<qint64> integer(json::Keys keys) const;
+    // A number truncated toward zero, or a text holding an integer or a real (truncated).
+    std::optional<qint64> truncatedInteger(json::Keys keys) const;
+    std::optional<double> real(json::Keys keys) const;
+    double realOr(json::Keys keys, double fallback) const;
+    std::optional<bool> truth(json::Keys keys) const;
+    bool flag(json::Keys keys, bool fallback = false) const;
+    // The trimmed text form of the first alias holding a text, number or truth value;
+    // `fallback` when none does.
+    QString text(json::Keys keys, const QString &fallback = {}) const;
+    // A server id (an integer or a text holding one); 0 when absent or not a whole number.
+    qint64 id(json::Keys keys) const;
 
-    JsonRecord record(std::initializer_list<QStringView> keys) const;
-    QJsonArray array(std::initializer_list<QStringView> keys) const;
-    QList<JsonRecord> records(std::initializer_list<QStringView> keys) const;
+    JsonRecord record(json::Keys keys) const;
+    QCborArray array(json::Keys keys) const;
+    QList<JsonRecord> records(json::Keys keys) const;
 
 private:
-    QJsonObject m_object;
+    template <typename Reader>
+    auto firstRead(json::Keys keys, Reader read) const -> decltype(read(QCborValue()));
+
+    QCborMap m_map;
 };

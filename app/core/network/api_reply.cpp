@@ -1,8 +1,9 @@
 #include "core/network/api_reply.h"
 
-#include "core/json/json_record.h"
+#include "core/json/json_value.h"
+#include "core/json/ordered_json.h"
 
-#include <QJsonDocument>
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -50,17 +51,17 @@ QString ApiReply::transportMessage(const HttpResponse &response)
     return response.hasReply() ? QString() : messageFor(transportFailure(response.error));
 }
 
-bool ApiReply::envelopeSucceeded(const QJsonObject &object)
+bool ApiReply::envelopeSucceeded(const QCborMap &object)
 {
-    if (json::toBool(object.value(u"success")).value_or(false))
+    if (json::truth(object.value(u"success"_s)).value_or(false))
         return true;
-    const QString status = object.value(u"status").toString().trimmed().toLower();
+    const QString status = object.value(u"status"_s).toString().trimmed().toLower();
     return status == u"success" || status == u"ok";
 }
 
-QString ApiReply::serverMessage(const QJsonObject &object)
+QString ApiReply::serverMessage(const QCborMap &object)
 {
-    for (const auto key : {u"message", u"error"}) {
+    for (const QString &key : {u"message"_s, u"error"_s}) {
         const QString text = object.value(key).toString().trimmed();
         if (!text.isEmpty())
             return text;
@@ -83,18 +84,17 @@ ApiReply ApiReply::objectFromResponse(const HttpResponse &response)
         return fail(transportFailure(response.error));
 
     const QByteArray body = response.body.trimmed();
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error == QJsonParseError::NoError && document.isObject())
-        reply.m_object = document.object();
+    const std::optional<QCborValue> document = OrderedJson::parse(body);
+    if (document && document->isMap())
+        reply.m_object = document->toMap();
 
     if (!response.isHttpSuccess())
         return fail(Failure::HttpStatus);
     if (body.isEmpty())
         return fail(Failure::Empty);
-    if (parseError.error != QJsonParseError::NoError)
+    if (!document)
         return fail(response.looksLikeHtml() ? Failure::Html : Failure::NotJson);
-    if (!document.isObject())
+    if (!document->isMap())
         return fail(Failure::NotObject);
     return reply;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/json/json_record.h"
 #include "core/network/http_response.h"
 
-#include <QJsonObject>
+#include <QCborMap>
 #include <QString>
 
 // A reply of the service's JSON API checked against the usual envelope: a JSON object with
@@ -34,14 +35,16 @@ public:
     bool ok() const { return m_failure == Failure::None; }
     Failure failure() const { return m_failure; }
     int status() const { return m_status; }
-    const QJsonObject &object() const { return m_object; }
+    // The reply's object as it came: key order and whole reals kept.
+    const QCborMap &object() const { return m_object; }
+    JsonRecord record() const { return JsonRecord(m_object); }
     // The server's own text when it gave one, else a Russian text for the failure.
     const QString &message() const { return m_message; }
 
     // True when the object says success ("success" true/1/"true", or "status" "success"/"ok").
-    static bool envelopeSucceeded(const QJsonObject &object);
+    static bool envelopeSucceeded(const QCborMap &object);
     // The server's error text: "message", else "error"; empty when neither is a text.
-    static QString serverMessage(const QJsonObject &object);
+    static QString serverMessage(const QCborMap &object);
     static QString messageFor(Failure failure, int status = 0);
     // The Russian text for an exchange that brought no reply at all (no connection, time
     // limit, refused address); empty when a reply came.
@@ -50,6 +53,6 @@ public:
 private:
     Failure m_failure = Failure::None;
     int m_status = 0;
-    QJsonObject m_object;
+    QCborMap m_object;
     QString m_message;
 };

@@ -1,7 +1,5 @@
 #include "core/network/http_response.h"
 
-#include "core/json/json_record.h"
-
 #include <QStringDecoder>
 
 QByteArray HttpResponse::header(const QByteArray &name) const
@@ -39,9 +37,4 @@ bool HttpResponse::looksLikeHtml() const
     const QByteArray start = body.trimmed().left(64).toLower();
     return start.startsWith("<!doctype") || start.startsWith("<html") || start.startsWith("<head")
         || start.startsWith("<body") || start.startsWith("<br") || start.startsWith("<b>");
-}
-
-std::optional<QJsonObject> HttpResponse::jsonObject() const
-{
-    return json::parseObject(body);
 }

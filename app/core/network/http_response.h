@@ -1,12 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QString>
 
-#include <optional>
 
 // What came back from one HTTP exchange: the status and body, or why there was none.
 struct HttpResponse
@@ -33,5 +31,4 @@ struct HttpResponse
     QString text() const;
     // An HTML page where JSON was expected (a proxy's error page, a PHP fatal error).
     bool looksLikeHtml() const;
-    std::optional<QJsonObject> jsonObject() const;
 };

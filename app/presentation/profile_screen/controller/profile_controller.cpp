@@ -1,6 +1,6 @@
 #include "presentation/profile_screen/controller/profile_controller.h"
 
-#include "core/json/json_record.h"
+#include "core/json/legacy_json_record.h"
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
@@ -34,7 +34,7 @@ QJsonValue firstPresent(const QJsonObject &object, std::initializer_list<QString
 // A value as text: texts as they are, numbers and truth values written out, empty otherwise.
 QString textOf(const QJsonValue &value)
 {
-    return json::toText(value).value_or(QString());
+    return legacy_json::toText(value).value_or(QString());
 }
 
 // Why a request brought back nothing to read: no reply at all, or an HTTP error.
@@ -78,7 +78,7 @@ const QStringList &ProfileController::avatarKeys()
 qint64 ProfileController::asInt(const QJsonValue &value)
 {
     if (value.isDouble()) {
-        if (json::isIntegerValue(value))
+        if (legacy_json::isIntegerValue(value))
             return value.toInteger();
         const double number = value.toDouble();
         return std::isfinite(number) ? qint64(std::trunc(number)) : 0;
@@ -332,7 +332,7 @@ ProfileController::AccountDeletion ProfileController::readDeletionReply(const Ht
 
     // Only the server's explicit word deletes the local session: an error page, an empty or
     // damaged body says nothing about the account.
-    const std::optional<QJsonObject> reply = json::parseObject(response.body.trimmed());
+    const std::optional<QJsonObject> reply = legacy_json::parseObject(response.body.trimmed());
     if (!reply)
         return {false, errorTitle, QStringLiteral("Сервер вернул некорректный ответ. Аккаунт не удалён.")};
     const QJsonValue success = reply->value(u"success");

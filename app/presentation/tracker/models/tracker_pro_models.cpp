@@ -1,6 +1,6 @@
 #include "presentation/tracker/models/tracker_pro_models.h"
 
-#include "core/json/json_record.h"
+#include "core/json/legacy_json_record.h"
 #include "core/json/ordered_json.h"
 #include "toolkit/clock.h"
 
@@ -19,12 +19,12 @@ using Keys = std::initializer_list<QStringView>;
 
 
 // The tracker server's reading rules, composed from the shared JSON readers. An alias chain
-// (JsonRecord::value) stops at the first present value even when it is empty or invalid.
+// (LegacyJsonRecord::value) stops at the first present value even when it is empty or invalid.
 
 // "text or default": the value's text form, untrimmed.
 QString textOr(const QJsonValue &value, const QString &fallback)
 {
-    return json::toText(value) ? TrackerJson::textForm(value) : fallback;
+    return legacy_json::toText(value) ? TrackerJson::textForm(value) : fallback;
 }
 
 using TrackerJson::firstNonEmpty;
@@ -40,7 +40,7 @@ qint64 wholeByTextOr(const QJsonValue &value, qint64 fallback)
 // "real or default".
 double realOr(const QJsonValue &value, double fallback)
 {
-    return json::toReal(value).value_or(fallback);
+    return legacy_json::toReal(value).value_or(fallback);
 }
 
 // "one-flag": the text "1" (a number 1 too) or the boolean true; the text "true" is not.
@@ -65,7 +65,7 @@ std::optional<QString> photoAny(const QJsonObject &object)
 // "safe top speed": a recorded speed above 36 km/h is a GPS glitch and counts as none.
 double safeTrackerMaxSpeedKmh(const QJsonValue &value)
 {
-    const double speed = json::toReal(value).value_or(0.0);
+    const double speed = legacy_json::toReal(value).value_or(0.0);
     if (!std::isfinite(speed) || speed < 0.0 || speed > 36.0)
         return 0.0;
     return speed;
@@ -79,7 +79,7 @@ std::optional<QString> playerNameOf(const QJsonObject &object)
 // Marked nearby by the server and seen from 15 s in the future to 90 s ago.
 bool looksNearby(const QJsonObject &object)
 {
-    const JsonRecord record(object);
+    const LegacyJsonRecord record(object);
     const bool marked = textForm(record.value({u"is_nearby", u"nearby"})) == u"1"
         || (object.value(u"is_nearby").isBool() && object.value(u"is_nearby").toBool());
     if (!marked)
@@ -124,7 +124,7 @@ public:
         }
         if (value.isObject()) {
             const QJsonObject object = value.toObject();
-            const QJsonValue nested = JsonRecord(object).value({u"items", u"players", u"participants"});
+            const QJsonValue nested = LegacyJsonRecord(object).value({u"items", u"players", u"participants"});
             if (!nested.isUndefined()) {
                 addValue(nested, depth + 1);
                 return;
@@ -139,7 +139,7 @@ public:
             for (const QJsonValue &element : value.toArray()) {
                 if (element.isObject()) {
                     const QJsonObject row = element.toObject();
-                    addId(JsonRecord(row).integer({u"player_id", u"playerId", u"id", u"user_id", u"userId"}).value_or(0));
+                    addId(LegacyJsonRecord(row).integer({u"player_id", u"playerId", u"id", u"user_id", u"userId"}).value_or(0));
                     addName(firstNonEmpty(row, {u"player_name", u"full_name", u"fullName", u"name", u"fio"}));
                     continue;
                 }
@@ -179,7 +179,7 @@ bool sessionLooksPersonal(const QJsonObject &object)
         if (text == u"1" || text == u"true" || text == u"yes")
             return true;
     }
-    const QString kind = textForm(JsonRecord(object).value({u"session_kind", u"source", u"activity_source",
+    const QString kind = textForm(LegacyJsonRecord(object).value({u"session_kind", u"source", u"activity_source",
                                                             u"started_by_role"}))
                              .trimmed()
                              .toLower();
@@ -213,9 +213,9 @@ const QList<TrackerSpeedPreset> &speedPresets()
 
 QString TrackerJson::textForm(const QJsonValue &value)
 {
-    if (value.isDouble() && !json::isIntegerValue(value))
+    if (value.isDouble() && !legacy_json::isIntegerValue(value))
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    return json::toText(value).value_or(QString());
+    return legacy_json::toText(value).value_or(QString());
 }
 
 std::optional<qint64> TrackerJson::wholeByText(const QJsonValue &value)
@@ -261,7 +261,7 @@ bool TrackerFieldModel::hasCalibration() const
 
 TrackerFieldModel TrackerFieldModel::fromJson(const QJsonObject &json)
 {
-    const JsonRecord record(json);
+    const LegacyJsonRecord record(json);
     TrackerFieldModel field;
     field.id = wholeByText(record.value({u"id"}));
     field.clubId = wholeByText(record.value({u"club_id", u"clubId"}));
@@ -269,14 +269,14 @@ TrackerFieldModel TrackerFieldModel::fromJson(const QJsonObject &json)
     field.title = textOr(record.value({u"title", u"name"}), field.title);
     field.lengthM = realOr(json.value(u"length_m"), 105.0);
     field.widthM = realOr(json.value(u"width_m"), 68.0);
-    field.cornerALat = json::toReal(json.value(u"corner_a_lat"));
-    field.cornerALng = json::toReal(json.value(u"corner_a_lng"));
-    field.cornerBLat = json::toReal(json.value(u"corner_b_lat"));
-    field.cornerBLng = json::toReal(json.value(u"corner_b_lng"));
-    field.cornerCLat = json::toReal(json.value(u"corner_c_lat"));
-    field.cornerCLng = json::toReal(json.value(u"corner_c_lng"));
-    field.cornerDLat = json::toReal(json.value(u"corner_d_lat"));
-    field.cornerDLng = json::toReal(json.value(u"corner_d_lng"));
+    field.cornerALat = legacy_json::toReal(json.value(u"corner_a_lat"));
+    field.cornerALng = legacy_json::toReal(json.value(u"corner_a_lng"));
+    field.cornerBLat = legacy_json::toReal(json.value(u"corner_b_lat"));
+    field.cornerBLng = legacy_json::toReal(json.value(u"corner_b_lng"));
+    field.cornerCLat = legacy_json::toReal(json.value(u"corner_c_lat"));
+    field.cornerCLng = legacy_json::toReal(json.value(u"corner_c_lng"));
+    field.cornerDLat = legacy_json::toReal(json.value(u"corner_d_lat"));
+    field.cornerDLng = legacy_json::toReal(json.value(u"corner_d_lng"));
     field.isDefault = oneFlag(json.value(u"is_default"));
     return field;
 }
@@ -311,7 +311,7 @@ QJsonObject TrackerFieldModel::toJson(std::optional<qint64> overrideClubId, std:
 
 TrackerDeviceModel TrackerDeviceModel::fromJson(const QJsonObject &json)
 {
-    const JsonRecord record(json);
+    const LegacyJsonRecord record(json);
     TrackerDeviceModel device;
     device.id = wholeByText(record.value({u"id"}));
     device.clubId = wholeByText(record.value({u"club_id", u"clubId"}));
@@ -338,7 +338,7 @@ QString TrackerPlayerOption::legacySurnameFirst(const QString &text)
 
 TrackerPlayerOption TrackerPlayerOption::fromJson(const QJsonObject &json)
 {
-    const JsonRecord record(json);
+    const LegacyJsonRecord record(json);
     TrackerPlayerOption option;
     option.id = record.integer({u"id", u"player_id", u"playerId", u"user_id"}).value_or(0);
 
@@ -406,7 +406,7 @@ QJsonObject TrackerPlayerOption::toJson() const
 
 TrackerSessionModel TrackerSessionModel::fromJson(const QJsonObject &json)
 {
-    const JsonRecord record(json);
+    const LegacyJsonRecord record(json);
     TrackerSessionModel session;
     session.id = wholeByTextOr(json.value(u"id"), 0);
     session.playerId = record.integer({u"player_id", u"playerId", u"user_id"});
@@ -558,7 +558,7 @@ TrackerSpeedSettings TrackerSpeedSettings::copyWith(const QString &newPreset, do
 
 TrackerPlayerLoadRow TrackerPlayerLoadRow::fromJson(const QJsonObject &json)
 {
-    const JsonRecord record(json);
+    const LegacyJsonRecord record(json);
     TrackerPlayerLoadRow row;
     row.playerId = record.integer({u"player_id", u"playerId", u"id", u"user_id"});
     row.playerName = firstNonEmpty(json, {u"player_name", u"full_name", u"fullName", u"name", u"fio"}, row.playerName);
@@ -581,7 +581,7 @@ TrackerPlayerLoadRow TrackerPlayerLoadRow::fromJson(const QJsonObject &json)
 
 TrackerHeatPoint TrackerHeatPoint::fromJson(const QJsonObject &json)
 {
-    const JsonRecord record(json);
+    const LegacyJsonRecord record(json);
     TrackerHeatPoint point;
     point.x = realOr(record.value({u"x", u"field_x", u"field_x_m", u"x_m", u"local_x", u"local_x_m", u"pos_x"}), 0.0);
     point.y = realOr(record.value({u"y", u"field_y", u"field_y_m", u"y_m", u"local_y", u"local_y_m", u"pos_y"}), 0.0);

@@ -1,6 +1,6 @@
 #include "presentation/tracker/reports/tracker_training_report_api.h"
 
-#include "core/json/json_record.h"
+#include "core/json/legacy_json_record.h"
 #include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
@@ -396,7 +396,7 @@ double numberOf(const QCborValue &value)
 qint64 wholeOf(const QJsonValue &value)
 {
     if (value.isDouble())
-        return json::toInteger(value).value_or(0);
+        return legacy_json::toInteger(value).value_or(0);
     if (value.isString()) {
         bool ok = false;
         const qint64 number = value.toString().trimmed().toLongLong(&ok);
@@ -492,7 +492,7 @@ QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::op
     for (const QJsonObject &candidate : *sessions) {
         bool ok = false;
         const qint64 value =
-            json::toText(firstOf(candidate, {u"id", u"session_id"})).value_or(QString()).trimmed().toLongLong(&ok);
+            legacy_json::toText(firstOf(candidate, {u"id", u"session_id"})).value_or(QString()).trimmed().toLongLong(&ok);
         if (ok && value == sessionId) {
             entry = candidate;
             break;

@@ -1,6 +1,6 @@
 #include "presentation/tracker/services/player_personal_tracker_api.h"
 
-#include "core/json/json_record.h"
+#include "core/json/legacy_json_record.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
 #include "presentation/tracker/models/tracker_pro_models.h"
@@ -21,7 +21,7 @@ std::optional<qint64> integerOf(const QJsonValue &value)
     if (const auto whole = TrackerJson::wholeByText(value))
         return whole;
     if (value.isDouble())
-        return json::toInteger(value);
+        return legacy_json::toInteger(value);
     return std::nullopt;
 }
 
@@ -66,7 +66,7 @@ QCoro::Task<Result<QList<QJsonObject>>> PlayerPersonalTrackerApi::loadSessions(i
     if (!reply)
         co_return Result<QList<QJsonObject>>::failure(reply.error());
 
-    const QJsonValue rows = JsonRecord(*reply).value({u"sessions", u"items"});
+    const QJsonValue rows = LegacyJsonRecord(*reply).value({u"sessions", u"items"});
     if (!rows.isUndefined() && !rows.isArray())
         co_return Result<QList<QJsonObject>>::failure(QStringLiteral("Некорректный ответ сервера: сессии не список"));
     QList<QJsonObject> sessions;
@@ -79,14 +79,14 @@ QCoro::Task<Result<QList<QJsonObject>>> PlayerPersonalTrackerApi::loadSessions(i
 
 std::optional<ActionTrackerGpsPoint> PlayerPersonalTrackerApi::pointFromRow(const QJsonObject &row)
 {
-    const JsonRecord record(row);
+    const LegacyJsonRecord record(row);
     ActionTrackerGpsPoint point;
     point.timeMs = integerOf(record.value({u"time_ms", u"timestamp_ms"})).value_or(0);
-    point.latitude = json::toReal(record.value({u"latitude", u"lat"})).value_or(0.0);
-    point.longitude = json::toReal(record.value({u"longitude", u"lng", u"lon"})).value_or(0.0);
-    point.speedKmh = json::toReal(row.value(u"speed_kmh"));
-    point.distanceDeltaM = json::toReal(row.value(u"distance_delta_m"));
-    point.totalDistanceM = json::toReal(row.value(u"total_distance_m"));
+    point.latitude = legacy_json::toReal(record.value({u"latitude", u"lat"})).value_or(0.0);
+    point.longitude = legacy_json::toReal(record.value({u"longitude", u"lng", u"lon"})).value_or(0.0);
+    point.speedKmh = legacy_json::toReal(row.value(u"speed_kmh"));
+    point.distanceDeltaM = legacy_json::toReal(row.value(u"distance_delta_m"));
+    point.totalDistanceM = legacy_json::toReal(row.value(u"total_distance_m"));
     point.pointIndex = integerOf(row.value(u"point_index"));
     point.liveSessionId = integerOf(row.value(u"live_session_id"));
     point.sessionId = integerOf(row.value(u"session_id"));

@@ -1,6 +1,6 @@
 #include "presentation/tracker/services/tracker_cardio_segment_store.h"
 
-#include "core/json/json_record.h"
+#include "core/json/legacy_json_record.h"
 #include "core/utils/pref_utils.h"
 
 #include <QJsonArray>
@@ -12,7 +12,7 @@ namespace {
 
 std::optional<qint64> integerFromText(const QJsonValue &value)
 {
-    const auto text = json::toText(value);
+    const auto text = legacy_json::toText(value);
     if (!text)
         return std::nullopt;
     bool ok = false;

@@ -1,6 +1,6 @@
 #include "presentation/tracker/services/tracker_pro_api.h"
 
-#include "core/json/json_record.h"
+#include "core/json/legacy_json_record.h"
 #include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
@@ -102,7 +102,7 @@ qint64 rowInteger(const QJsonObject &row, QStringView key)
 {
     const QJsonValue value = row.value(key);
     if (value.isDouble())
-        return json::toInteger(value).value_or(0);
+        return legacy_json::toInteger(value).value_or(0);
     return TrackerJson::wholeByText(value).value_or(0);
 }
 
@@ -129,7 +129,7 @@ Result<QJsonArray> heartRateList(const QJsonValue &source, QStringView name)
 {
     QJsonValue value = source;
     if (value.isObject())
-        value = JsonRecord(value.toObject()).value({u"items", u"points", u"timeline", u"players"});
+        value = LegacyJsonRecord(value.toObject()).value({u"items", u"points", u"timeline", u"players"});
     if (value.isUndefined() || value.isNull())
         return QJsonArray();
     if (!value.isArray())
@@ -158,7 +158,7 @@ QJsonArray rowsOfPlayer(const QJsonArray &rows, qint64 playerId)
     for (const QJsonValue &element : rows) {
         if (!element.isObject())
             continue;
-        const JsonRecord row(element.toObject());
+        const LegacyJsonRecord row(element.toObject());
         if (TrackerJson::wholeByText(row.value({u"player_id", u"id", u"playerId"})) == playerId)
             kept.append(element);
     }
@@ -441,17 +441,17 @@ QCoro::Task<Result<QJsonObject>> ZorevizIruApi::saveGpsSession(qint64 clubId, QS
 
 std::optional<qint64> ZorevizIruApi::savedFieldId(const QJsonObject &reply)
 {
-    const JsonRecord top(reply);
-    const JsonRecord data = top.record({u"data"});
-    for (const JsonRecord &source : {top, data}) {
+    const LegacyJsonRecord top(reply);
+    const LegacyJsonRecord data = top.record({u"data"});
+    for (const LegacyJsonRecord &source : {top, data}) {
         if (const auto id = source.integer({u"field_id"}))
             return id;
     }
-    for (const JsonRecord &source : {top, data}) {
+    for (const LegacyJsonRecord &source : {top, data}) {
         if (const auto id = source.integer({u"id"}))
             return id;
     }
-    for (const JsonRecord &source : {top, data}) {
+    for (const LegacyJsonRecord &source : {top, data}) {
         if (const auto id = source.record({u"field"}).integer({u"id"}))
             return id;
     }
@@ -460,7 +460,7 @@ std::optional<qint64> ZorevizIruApi::savedFieldId(const QJsonObject &reply)
 
 qint64 ZorevizIruApi::savedSessionId(const QJsonObject &reply)
 {
-    return TrackerJson::wholeByText(JsonRecord(reply).value({u"session_id", u"existing_session_id"})).value_or(0);
+    return TrackerJson::wholeByText(LegacyJsonRecord(reply).value({u"session_id", u"existing_session_id"})).value_or(0);
 }
 
 bool ZorevizIruApi::sessionAlreadyExisted(const QJsonObject &reply)
@@ -683,14 +683,14 @@ QCoro::Task<QList<QJsonObject>> ZorevizIruApi::loadLiveReplayEvents(qint64 teamI
 ActionTrackerGpsPoint ZorevizIruApi::pointFromRow(const QJsonObject &row, std::optional<qint64> sessionId,
                                                   std::optional<qint64> playerId)
 {
-    const JsonRecord record(row);
+    const LegacyJsonRecord record(row);
     ActionTrackerGpsPoint point;
     point.timeMs = TrackerJson::wholeByText(record.value({u"time_ms", u"timestamp_ms", u"ts"})).value_or(0);
-    point.latitude = json::toReal(record.value({u"latitude", u"lat"})).value_or(0.0);
-    point.longitude = json::toReal(record.value({u"longitude", u"lng", u"lon"})).value_or(0.0);
-    point.speedKmh = json::toReal(row.value(u"speed_kmh"));
-    point.distanceDeltaM = json::toReal(row.value(u"distance_delta_m"));
-    point.totalDistanceM = json::toReal(row.value(u"total_distance_m"));
+    point.latitude = legacy_json::toReal(record.value({u"latitude", u"lat"})).value_or(0.0);
+    point.longitude = legacy_json::toReal(record.value({u"longitude", u"lng", u"lon"})).value_or(0.0);
+    point.speedKmh = legacy_json::toReal(row.value(u"speed_kmh"));
+    point.distanceDeltaM = legacy_json::toReal(row.value(u"distance_delta_m"));
+    point.totalDistanceM = legacy_json::toReal(row.value(u"total_distance_m"));
     point.pointIndex = optionalWhole(row.value(u"point_index"));
     point.liveSessionId = optionalWhole(row.value(u"live_session_id"));
     point.sessionId = optionalWhole(row.value(u"session_id"));

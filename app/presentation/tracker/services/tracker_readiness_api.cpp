@@ -1,6 +1,6 @@
 #include "presentation/tracker/services/tracker_readiness_api.h"
 
-#include "core/json/json_record.h"
+#include "core/json/legacy_json_record.h"
 #include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
@@ -19,25 +19,25 @@ namespace {
 // The readiness module's lenient readers, over the shared ones: a real or an integer from a
 // number or from a text holding one (an integer also from a real, cut to its integer part).
 
-using json::toReal;
+using legacy_json::toReal;
 using TrackerJson::orNull;
 using TrackerJson::textForm;
 
 double readinessDouble(const QJsonValue &value, double fallback)
 {
-    return json::toReal(value).value_or(fallback);
+    return legacy_json::toReal(value).value_or(fallback);
 }
 
 // 0 when nothing parses.
 qint64 readinessInt(const QJsonValue &value)
 {
-    return json::toInteger(value).value_or(0);
+    return legacy_json::toInteger(value).value_or(0);
 }
 
 // A positive integer; none for anything else.
 std::optional<qint64> readinessNullableInt(const QJsonValue &value)
 {
-    const std::optional<qint64> number = json::toInteger(value);
+    const std::optional<qint64> number = legacy_json::toInteger(value);
     return number && *number > 0 ? number : std::nullopt;
 }
 

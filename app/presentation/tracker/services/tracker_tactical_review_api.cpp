@@ -1,6 +1,6 @@
 #include "presentation/tracker/services/tracker_tactical_review_api.h"
 
-#include "core/json/json_record.h"
+#include "core/json/legacy_json_record.h"
 #include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
@@ -33,7 +33,7 @@ Result<std::optional<QJsonObject>> reviewObject(const HttpResponse &response)
 
 TrackerTacticalReviewDocument TrackerTacticalReviewDocument::fromJson(const QJsonObject &review)
 {
-    QJsonValue annotations = JsonRecord(review).value({u"annotations", u"annotations_json"});
+    QJsonValue annotations = LegacyJsonRecord(review).value({u"annotations", u"annotations_json"});
     if (annotations.isString()) {
         const QString text = annotations.toString().trimmed();
         const auto parsed = text.isEmpty() ? std::nullopt : OrderedJson::parse(text.toUtf8());

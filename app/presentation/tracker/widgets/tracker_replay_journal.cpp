@@ -1,6 +1,6 @@
 #include "presentation/tracker/widgets/tracker_replay_journal.h"
 
-#include "core/json/json_record.h"
+#include "core/json/legacy_json_record.h"
 #include "presentation/tracker/widgets/tracker_analytics_selection_p.h"
 #include "presentation/tracker/widgets/tracker_analytics_text_p.h"
 #include "presentation/tracker/widgets/tracker_movement_selection.h"
@@ -39,7 +39,7 @@ const QString momentKind = QStringLiteral("moment");
 qint64 liveInteger(const QJsonValue &value)
 {
     if (value.isDouble()) {
-        if (json::isIntegerValue(value))
+        if (legacy_json::isIntegerValue(value))
             return value.toInteger();
         const double real = value.toDouble();
         return std::isfinite(real) && std::abs(real) < 9.2e18 ? qint64(std::trunc(real)) : 0;
@@ -70,7 +70,7 @@ QString liveText(const QJsonValue &value)
 {
     if (value.isUndefined() || value.isNull())
         return QString();
-    if (const auto text = json::toText(value))
+    if (const auto text = legacy_json::toText(value))
         return *text;
     if (value.isArray())
         return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
@@ -389,7 +389,7 @@ QList<ReplayJournalEvent> replayJournalFromArchivedLive(const QList<QJsonObject>
     TrackStarts trackStarts(points);
 
     for (const QJsonObject &object : liveEvents) {
-        const JsonRecord record(object);
+        const LegacyJsonRecord record(object);
         const qint64 time = liveInteger(record.value({u"time_ms"}));
         if (time < 1)
             continue;

@@ -1,6 +1,6 @@
 #include "presentation/tracker/widgets/tracker_track_validation.h"
 
-#include "core/json/json_record.h"
+#include "core/json/legacy_json_record.h"
 #include "presentation/tracker/widgets/tracker_analytics_geometry_p.h"
 #include "presentation/tracker/widgets/tracker_analytics_thresholds.h"
 
@@ -342,7 +342,7 @@ QList<double> activitySpeedSamples(const ValidatedTrack &points, const QString &
 
 qint64 jsonInt(const QJsonValue &value, qint64 fallback)
 {
-    if (json::isIntegerValue(value))
+    if (legacy_json::isIntegerValue(value))
         return value.toInteger();
     if (value.isDouble()) {
         const double real = value.toDouble();
@@ -350,7 +350,7 @@ qint64 jsonInt(const QJsonValue &value, qint64 fallback)
             return fallback;
         return qint64(std::trunc(real));
     }
-    const QString text = json::toText(value).value_or(QStringLiteral("null")).trimmed();
+    const QString text = legacy_json::toText(value).value_or(QStringLiteral("null")).trimmed();
     bool ok = false;
     const qint64 parsed = text.toLongLong(&ok);
     return ok ? parsed : fallback;
@@ -360,7 +360,7 @@ double jsonDouble(const QJsonValue &value, double fallback)
 {
     if (value.isDouble())
         return value.toDouble();
-    QString text = json::toText(value).value_or(QStringLiteral("null")).trimmed();
+    QString text = legacy_json::toText(value).value_or(QStringLiteral("null")).trimmed();
     text.replace(u',', u'.');
     bool ok = false;
     const double parsed = text.toDouble(&ok);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QCborMap>
+#include <QCborValue>
+#include <QList>
+#include <QString>
+
+#include <initializer_list>
+#include <optional>
+
+// The readers of single JSON values that every record reader composes. Values are read from
+// QCborValue (parsed by OrderedJson), which keeps what the server sent: a real 12.0 stays a
+// real and is not a whole number, and keys keep their order.
+//
+// The readers are strict where the name does not say otherwise: a real never reads as a whole
+// number, a text only when it holds exactly the number. A reader that reads a value another way
+// (a truncation, the text form parsed again) says so in its name.
+namespace json {
+
+using Keys = std::initializer_list<QStringView>;
+
+// Absent (undefined), JSON null and invalid all count as no value.
+bool isPresent(const QCborValue &value);
+// The value of the first key that is present; undefined when none is.
+QCborValue firstPresent(const QCborMap &map, Keys keys);
+
+// The text form of a value: a text as it is, an integer in decimal, a real in its shortest
+// decimal form that always shows a fraction or an exponent ("5.0", "28.44", "1e-7",
+// "1.5e+21"), "true"/"false", "null" for null and absent, lists and maps as compact JSON.
+QString textForm(const QCborValue &value);
+// The text form of a present value; the empty text for absent and null.
+QString presentText(const QCborValue &value);
+// The text form of a present value; nothing for absent and null.
+std::optional<QString> textOf(const QCborValue &value);
+
+// A decimal integer with an optional sign; white space around it is allowed, nothing else.
+std::optional<qint64> parseInteger(QStringView text);
+// A finite decimal real (sign, fraction, exponent; white space around it); not NaN, not
+// infinity, not hexadecimal.
+std::optional<double> parseReal(QStringView text);
+
+// An integer, or a text holding a decimal integer. A real (12.0) is not one.
+std::optional<qint64> integer(const QCborValue &value);
+// The text form parsed as a whole number: an integer or a text holding one; a real 12.0 has
+// the text form "12.0" and fails.
+std::optional<qint64> wholeByText(const QCborValue &value);
+// A finite number as a real; otherwise the text form parsed as a real.
+std::optional<double> real(const QCborValue &value);
+// A finite real truncated toward zero, when it fits a 64-bit integer.
+std::optional<qint64> truncated(double real);
+// A number truncated toward zero; a text parsed as an integer, else as a real and truncated.
+std::optional<qint64> truncatedInteger(const QCborValue &value);
+// true/1/"1"/"true"/"yes" and false/0/"0"/"false"/"no" (texts trimmed, any case); nothing for
+// anything else.
+std::optional<bool> truth(const QCborValue &value);
+
+// Strict JSON text parsed as an object; nothing for anything else.
+std::optional<QCborMap> parseObject(QByteArrayView bytes);
+// The object elements of a list value, in order; nothing else is taken.
+QList<QCborMap> objectElements(const QCborValue &value);
+
+} // namespace json
