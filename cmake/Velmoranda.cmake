@@ -32,16 +32,22 @@ endfunction()
 
 # One Qt Test program per feature folder:
 #   velmoranda_add_test(NAME http SOURCES http_test.cpp LIBS app_core)
+# SECOND_ZONE runs the program once more in a zone far from Moscow (UTC+10), for the suites
+# that deal in local or Moscow time, so a date that silently follows the machine's zone fails.
 function(velmoranda_add_test)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SECOND_ZONE" "NAME" "SOURCES;LIBS" ${ARGN})
   set(target test_${ARG_NAME})
   add_executable(${target} ${ARG_SOURCES} $<TARGET_OBJECTS:velmoranda_test_main>)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} velmoranda_test_support Qt6::Test)
   velmoranda_target_defaults(${target})
   target_compile_definitions(${target} PRIVATE
     VELMORANDA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+  set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QT_LOGGING_RULES=qt.qpa.*=false")
   add_test(NAME ${ARG_NAME} COMMAND ${target})
-  set_tests_properties(${ARG_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC;LC_ALL=C.UTF-8;QT_LOGGING_RULES=qt.qpa.*=false"
-    TIMEOUT 300)
+  set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${environment};TZ=UTC" TIMEOUT 300)
+  if(ARG_SECOND_ZONE)
+    add_test(NAME ${ARG_NAME}_vladivostok COMMAND ${target})
+    set_tests_properties(${ARG_NAME}_vladivostok PROPERTIES
+      ENVIRONMENT "${environment};TZ=Asia/Vladivostok" TIMEOUT 300)
+  endif()
 endfunction()

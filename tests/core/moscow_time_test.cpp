@@ -22,6 +22,13 @@ private Q_SLOTS:
                                       << QDateTime(QDate(2026, 3, 1), QTime(12, 30, 0, 250), Qt::UTC);
         QTest::newRow("date only") << QStringLiteral("2026-03-01")
                                    << QDateTime(QDate(2026, 2, 28), QTime(21, 0), Qt::UTC);
+        // Around midnight the day differs between Moscow, UTC and a zone far east (UTC+10).
+        QTest::newRow("a minute before Moscow midnight") << QStringLiteral("2026-03-01 23:59:00")
+                                                         << QDateTime(QDate(2026, 3, 1), QTime(20, 59), Qt::UTC);
+        QTest::newRow("Moscow midnight") << QStringLiteral("2026-03-02T00:00:00")
+                                         << QDateTime(QDate(2026, 3, 1), QTime(21, 0), Qt::UTC);
+        QTest::newRow("Vladivostok midnight with offset") << QStringLiteral("2026-03-02T00:00:00+10:00")
+                                                          << QDateTime(QDate(2026, 3, 1), QTime(14, 0), Qt::UTC);
     }
 
     void parsesServerTimes()
@@ -44,6 +51,11 @@ private Q_SLOTS:
     {
         const QDateTime lateUtc(QDate(2026, 12, 31), QTime(22, 15), Qt::UTC);
         QCOMPARE(MoscowTime::formatDateTime(lateUtc), QStringLiteral("01.01.2027 01:15"));
+        QCOMPARE(MoscowTime::formatDateTime(QDateTime(QDate(2026, 3, 1), QTime(20, 59), Qt::UTC)),
+                 QStringLiteral("01.03.2026 23:59"));
+        QCOMPARE(MoscowTime::formatDateTime(QDateTime(QDate(2026, 3, 1), QTime(14, 30), Qt::UTC)),
+                 QStringLiteral("01.03.2026 17:30"));
+        QCOMPARE(MoscowTime::toMoscow(QDateTime(QDate(2026, 3, 1), QTime(21, 0), Qt::UTC)).date(), QDate(2026, 3, 2));
         QCOMPARE(MoscowTime::formatLongDate(QDate(2026, 5, 9)), QStringLiteral("9 мая 2026"));
         QCOMPARE(MoscowTime::monthName(2), QStringLiteral("февраль"));
         QCOMPARE(MoscowTime::weekdayName(7), QStringLiteral("воскресенье"));

@@ -1,6 +1,7 @@
 #include "tests/support/test_registry.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -16,6 +17,34 @@ std::vector<std::pair<const char *, TestFactory>> &registry()
     return classes;
 }
 
+// "report.xml" becomes "report-ClassName.xml", so that the classes of one program do not
+// overwrite each other's report.
+QString reportFileFor(const QString &file, const char *className)
+{
+    if (file == u"-")
+        return file;
+    const QFileInfo info(file);
+    const QString suffix = info.completeSuffix();
+    const QString stem = suffix.isEmpty() ? file : file.chopped(suffix.size() + 1);
+    return stem + u'-' + QLatin1StringView(className) + (suffix.isEmpty() ? QString() : u'.' + suffix);
+}
+
+// The program's arguments for one test class: every "-o file[,format]" names a file of that
+// class's own.
+QStringList argumentsFor(const QStringList &arguments, const char *className)
+{
+    QStringList result = arguments;
+    for (qsizetype i = 1; i + 1 < result.size(); ++i) {
+        if (result.at(i) != u"-o")
+            continue;
+        QString &output = result[++i];
+        const qsizetype comma = output.lastIndexOf(u',');
+        const QString file = comma < 0 ? output : output.left(comma);
+        output = reportFileFor(file, className) + (comma < 0 ? QString() : output.mid(comma));
+    }
+    return result;
+}
+
 } // namespace
 
 bool registerTestClass(const char *name, TestFactory factory)
@@ -26,19 +55,22 @@ bool registerTestClass(const char *name, TestFactory factory)
 
 } // namespace testing
 
-// Runs every registered test class; the program fails when any of them fails.
+// Runs every registered test class; the program fails when any of them fails. The time zone
+// is the environment's (ctest runs some programs in a second zone), UTC when none is set.
 int main(int argc, char *argv[])
 {
-    qputenv("TZ", "UTC");
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", "UTC");
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("velmoranda-tests"));
     QApplication::setApplicationName(QStringLiteral("velmoranda-tests"));
     QStandardPaths::setTestModeEnabled(true);
 
+    const QStringList arguments = QCoreApplication::arguments();
     int failures = 0;
     for (const auto &[name, factory] : testing::registry()) {
         const auto test = factory();
-        failures += QTest::qExec(test.get(), argc, argv);
+        failures += QTest::qExec(test.get(), testing::argumentsFor(arguments, name));
     }
     return failures == 0 ? 0 : 1;
 }

@@ -721,7 +721,10 @@ private Q_SLOTS:
         QTest::newRow("unreadable: the caller's")
             << u"когда-то"_qs << QDateTime(QDate(2024, 4, 20), QTime(9, 15), Qt::LocalTime) << u"20.04.2024"_qs
             << u"2024-04-20T09:15:00.000"_qs;
-        QTest::newRow("none at all: now") << u" "_qs << QDateTime() << u"15.01.2026"_qs << u"2026-01-15T09:00:00.000"_qs;
+        // "Now" is the local wall-clock time of the test clock's 15 January 2026, 09:00 UTC.
+        const QDateTime now = QDateTime(QDate(2026, 1, 15), QTime(9, 0), Qt::UTC).toLocalTime();
+        QTest::newRow("none at all: now") << u" "_qs << QDateTime() << now.toString(u"dd.MM.yyyy")
+                                          << now.toString(u"yyyy-MM-ddTHH:mm:ss.zzz");
     }
 
     void trainingDate()

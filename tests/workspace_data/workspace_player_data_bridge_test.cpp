@@ -304,7 +304,9 @@ private Q_SLOTS:
 
     void diaryWritesSendTheirForms()
     {
+        // 21:30 UTC is already the next day east of UTC+2: the note is dated by the local day.
         testing::ManualClock clock(QDateTime(QDate(2025, 3, 9), QTime(21, 30), Qt::UTC));
+        const QString today = clock.now().toLocalTime().date().toString(Qt::ISODate);
         PrefUtils::setUserId(12);
         const QString path = api("/workspace/player_diary.php");
         m_server->on(path, ScriptedReply::json(QJsonObject{{"success", "1"}}));
@@ -313,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded; charset=utf-8"));
         QCOMPARE(formPairs(request), QStringList({"action=save", "club_id=0", "team_id=4", "player_id=5", "user_id=12",
                                                   "author_user_id=12", "author_role=coach", "entry_type=coach_note",
-                                                  "entry_date=2025-03-09", "note=Хорошо + быстро"}));
+                                                  "entry_date=" + today, "note=Хорошо + быстро"}));
         QVERIFY(request.body.endsWith("%2B%20%D0%B1%D1%8B%D1%81%D1%82%D1%80%D0%BE"));
 
         QVERIFY(finish(m_bridge->updateDiaryEntry(3, march7, 11, QStringLiteral("Текст"), map({{"id", 5}}), 4)).ok());
