@@ -228,7 +228,7 @@ private Q_SLOTS:
         clock.advance(LoginController::requestTimeout);
         QTRY_VERIFY(!fixture.screen()->isLoading());
         QVERIFY(fixture.loginButton()->isEnabled());
-        QCOMPARE(fixture.noticeMessage(), QStringLiteral("Ошибка подключения: сервер не ответил за 30 с"));
+        QCOMPARE(fixture.noticeMessage(), QStringLiteral("Ошибка подключения: Сервер не ответил вовремя. Попробуйте ещё раз"));
         clock.advance(10ms);
         QCOMPARE(fixture.server.requestCount(loginPath), 1);
     }

@@ -1,3 +1,4 @@
+#include "core/network/http_response.h"
 #include "core/services/push_service.h"
 #include "core/utils/pref_utils.h"
 #include "engine/plugin_registry.h"
@@ -222,8 +223,9 @@ private Q_SLOTS:
 
         const QString invalid = QStringLiteral("Неверный логин или пароль");
         const QString noId = QStringLiteral("Не удалось получить ID пользователя");
-        const QString shape = QStringLiteral("Ошибка подключения: неожиданный формат ответа сервера");
-        const QString notJson = QStringLiteral("Ошибка подключения: ответ сервера не в формате JSON");
+        // A reply of another shape and a body that is not JSON read alike to the user.
+        const QString shape = QStringLiteral("Ошибка подключения: Сервер вернул некорректный ответ");
+        const QString notJson = shape;
 
         QTest::newRow("status 500") << ScriptedReply::raw("oops", "text/plain", 500)
                                     << QStringLiteral("Ошибка сервера: 500");
@@ -261,10 +263,11 @@ private Q_SLOTS:
         QTest::newRow("id too large") << ScriptedReply::raw(userReply("99999999999999999999")) << noId;
         QTest::newRow("not json") << ScriptedReply::raw("Fatal error: Uncaught PDOException", "text/html") << notJson;
         QTest::newRow("html page") << ScriptedReply::html(200) << notJson;
-        QTest::newRow("empty body") << ScriptedReply::raw("") << notJson;
+        QTest::newRow("empty body") << ScriptedReply::raw("")
+                                    << QStringLiteral("Ошибка подключения: Сервер вернул пустой ответ");
         QTest::newRow("json list") << ScriptedReply::json(QJsonArray{1, 2}) << shape;
-        QTest::newRow("dropped connection") << ScriptedReply::drop()
-                                            << QStringLiteral("Ошибка подключения: нет связи с сервером");
+        QTest::newRow("dropped connection")
+            << ScriptedReply::drop() << QStringLiteral("Ошибка подключения: Ошибка сети. Проверьте подключение к интернету");
     }
 
     void failedRepliesLeaveTheStoreUntouched()
@@ -295,8 +298,18 @@ private Q_SLOTS:
 
         const Result<qint64> outcome = signIn(QStringLiteral("coach"), QStringLiteral("pw"));
 
-        QCOMPARE(outcome.error(), QStringLiteral("Ошибка подключения: нет связи с сервером"));
+        QCOMPARE(outcome.error(), QStringLiteral("Ошибка подключения: Ошибка сети. Проверьте подключение к интернету"));
         QCOMPARE(testing::storeValues(fixture.prefs.store()), before);
+    }
+
+    // The endpoint settings only ever give an address the HTTP layer sends to, so the reader
+    // is given the refusal itself.
+    void anAddressTheClientWillNotSendIsAConnectionError()
+    {
+        HttpResponse refused;
+        refused.error = HttpResponse::Error::Refused;
+        const Result<UserSession> session = LoginController::readReply(refused);
+        QCOMPARE(session.error(), QStringLiteral("Ошибка подключения: Адрес сервера указан неверно"));
     }
 
     void aSilentServerTimesOutAfterThirtySeconds()
@@ -315,7 +328,7 @@ private Q_SLOTS:
         QTRY_VERIFY(task.isReady());
 
         const Result<qint64> outcome = *QCoro::waitFor(task);
-        QCOMPARE(outcome.error(), QStringLiteral("Ошибка подключения: сервер не ответил за 30 с"));
+        QCOMPARE(outcome.error(), QStringLiteral("Ошибка подключения: Сервер не ответил вовремя. Попробуйте ещё раз"));
         QCOMPARE(testing::storeValues(fixture.prefs.store()), before);
     }
 

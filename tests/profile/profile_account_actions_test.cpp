@@ -199,7 +199,7 @@ private Q_SLOTS:
         QTest::newRow("JSON list") << ScriptedReply::raw("[{\"success\":true}]") << false << false
                                    << QStringLiteral("Ошибка") << notObject;
         QTest::newRow("empty body") << ScriptedReply::raw("") << false << false << QStringLiteral("Ошибка")
-                                    << notObject;
+                                    << QStringLiteral("Сервер вернул пустой ответ. Аккаунт не удалён.");
         QTest::newRow("no reply within 12 s") << ScriptedReply::stall() << true << false
                                               << QStringLiteral("Сеть недоступна")
                                               << QStringLiteral("Не удалось связаться с сервером. Повторите позже.");

@@ -1,26 +1,28 @@
 #include "core/utils/pref_utils.h"
+#include "core/json/json_value.h"
 #include "core/network/http_response.h"
 #include "presentation/profile_screen/controller/profile_controller.h"
 #include "presentation/profile_screen/profile_screen_state.h"
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/test_registry.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QCborMap>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-QJsonObject object(const char *json)
+QCborMap object(const QByteArray &json)
 {
-    return QJsonDocument::fromJson(QByteArray(json)).object();
+    return json::parseObject(json).value_or(QCborMap());
 }
 
-QStringList names(const QList<QJsonObject> &records)
+QStringList names(const QList<QCborMap> &records)
 {
     QStringList result;
-    for (const QJsonObject &record : records)
-        result << record.value(u"name").toString();
+    for (const QCborMap &record : records)
+        result << record.value(u"name"_s).toString();
     return result;
 }
 
@@ -80,21 +82,24 @@ private Q_SLOTS:
 
     void integersAreReadLeniently_data()
     {
-        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QCborValue>("value");
         QTest::addColumn<qint64>("expected");
-        QTest::newRow("integer") << QJsonValue(12) << qint64(12);
-        QTest::newRow("real truncated") << QJsonValue(7.9) << qint64(7);
-        QTest::newRow("negative real") << QJsonValue(-2.5) << qint64(-2);
-        QTest::newRow("text") << QJsonValue(QStringLiteral("42")) << qint64(42);
-        QTest::newRow("text with a fraction") << QJsonValue(QStringLiteral("4.2")) << qint64(0);
-        QTest::newRow("word") << QJsonValue(QStringLiteral("abc")) << qint64(0);
-        QTest::newRow("bool") << QJsonValue(true) << qint64(0);
-        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << qint64(0);
+        QTest::newRow("integer") << QCborValue(12) << qint64(12);
+        QTest::newRow("real truncated") << QCborValue(7.9) << qint64(7);
+        QTest::newRow("negative real") << QCborValue(-2.5) << qint64(-2);
+        QTest::newRow("whole real") << QCborValue(4.0) << qint64(4);
+        QTest::newRow("text") << QCborValue(QStringLiteral("42")) << qint64(42);
+        QTest::newRow("text with blanks") << QCborValue(QStringLiteral(" 42 ")) << qint64(42);
+        QTest::newRow("text with a fraction") << QCborValue(QStringLiteral("4.2")) << qint64(0);
+        QTest::newRow("word") << QCborValue(QStringLiteral("abc")) << qint64(0);
+        QTest::newRow("bool") << QCborValue(true) << qint64(0);
+        QTest::newRow("null") << QCborValue(nullptr) << qint64(0);
+        QTest::newRow("real beyond 64 bits") << QCborValue(1e30) << qint64(0);
     }
 
     void integersAreReadLeniently()
     {
-        QFETCH(QJsonValue, value);
+        QFETCH(QCborValue, value);
         QFETCH(qint64, expected);
         QCOMPARE(ProfileController::asInt(value), expected);
     }
@@ -118,14 +123,14 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(QStringList, expected);
-        QCOMPARE(names(ProfileController::extractListFromResponse(QJsonDocument::fromJson(reply).object())), expected);
+        QCOMPARE(names(ProfileController::extractListFromResponse(object(reply))), expected);
     }
 
     void assignedTeamsAreNormalisedAndUnique()
     {
         testing::TemporaryPreferences prefs;
         prefs.set(QStringLiteral("velmoranda_endpoint_api_base_v1"), QStringLiteral("https://api.test"));
-        const QList<QJsonObject> teams = ProfileController::uniqueAssignedTeams({
+        const QList<QCborMap> teams = ProfileController::uniqueAssignedTeams({
             object("{\"id\":3,\"name\":\"Север\",\"teamLogo\":\"l.png\",\"sport\":\"футбол\",\"clubId\":\"9\",\"extra\":1}"),
             object("{\"team_id\":\"3\",\"name\":\"Север дубль\"}"),
             object("{\"name\":\"  Юг \"}"),
@@ -134,16 +139,16 @@ private Q_SLOTS:
             object("{\"teamId\":4.0,\"team_name\":\"Запад\"}"),
         });
         QCOMPARE(names(teams), (QStringList{QStringLiteral("Север"), QStringLiteral("  Юг "), QStringLiteral("Запад")}));
-        const QJsonObject first = teams.first();
-        QCOMPARE(first.value(u"id").toInteger(), 3);
-        QCOMPARE(first.value(u"team_id").toInteger(), 3);
-        QCOMPARE(first.value(u"team_name").toString(), QStringLiteral("Север"));
-        QCOMPARE(first.value(u"category").toString(), QStringLiteral("футбол"));
-        QCOMPARE(first.value(u"logo").toString(), QStringLiteral("https://api.test/l.png"));
-        QCOMPARE(first.value(u"club_id").toInteger(), 9);
-        QCOMPARE(first.value(u"club_name").toString(), QString());
-        QCOMPARE(first.value(u"extra").toInteger(), 1); // other keys stay as they came
-        QCOMPARE(teams.at(2).value(u"id").toInteger(), 4);
+        const QCborMap first = teams.first();
+        QCOMPARE(first.value(u"id"_s).toInteger(), 3);
+        QCOMPARE(first.value(u"team_id"_s).toInteger(), 3);
+        QCOMPARE(first.value(u"team_name"_s).toString(), QStringLiteral("Север"));
+        QCOMPARE(first.value(u"category"_s).toString(), QStringLiteral("футбол"));
+        QCOMPARE(first.value(u"logo"_s).toString(), QStringLiteral("https://api.test/l.png"));
+        QCOMPARE(first.value(u"club_id"_s).toInteger(), 9);
+        QCOMPARE(first.value(u"club_name"_s).toString(), QString());
+        QCOMPARE(first.value(u"extra"_s).toInteger(), 1); // other keys stay as they came
+        QCOMPARE(teams.at(2).value(u"id"_s).toInteger(), 4);
     }
 
     void assignedRepliesWithASingleTeam_data()
@@ -162,7 +167,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(int, count);
-        QCOMPARE(ProfileController::assignedTeamsOf(QJsonDocument::fromJson(reply).object()).size(), count);
+        QCOMPARE(ProfileController::assignedTeamsOf(object(reply)).size(), count);
     }
 
     void clubTeamsAreCounted_data()
@@ -183,7 +188,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(qint64, count);
         QFETCH(QString, firstName);
-        const auto teams = ProfileController::readClubTeams(QJsonDocument::fromJson(reply).object());
+        const auto teams = ProfileController::readClubTeams(object(reply));
         QCOMPARE(teams.count, count);
         QCOMPARE(teams.firstTeamName, firstName);
     }
@@ -202,7 +207,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, reply);
         QFETCH(qint64, id);
-        QCOMPARE(ProfileController::readPlayerTeam(QJsonDocument::fromJson(reply).object()).id, id);
+        QCOMPARE(ProfileController::readPlayerTeam(object(reply)).id, id);
     }
 
     void bodiesThatAreNotObjectsDecodeAsErrors_data()
@@ -221,10 +226,22 @@ private Q_SLOTS:
         HttpResponse response;
         response.status = 200;
         response.body = body;
-        const QJsonObject decoded = ProfileController::decode(response);
-        QCOMPARE(decoded.value(u"status").toString(), QStringLiteral("error"));
-        QCOMPARE(decoded.value(u"message").toString(), message);
+        const QCborMap decoded = ProfileController::decode(response);
+        QCOMPARE(decoded.value(u"status"_s).toString(), QStringLiteral("error"));
+        QCOMPARE(decoded.value(u"message"_s).toString(), message);
         QVERIFY(!ProfileController::isOkResponse(decoded));
+    }
+
+    // The endpoint settings only ever give an address the HTTP layer sends to, so the reader
+    // is given the refusal itself.
+    void anAddressTheClientWillNotSendIsNoDeletion()
+    {
+        HttpResponse refused;
+        refused.error = HttpResponse::Error::Refused;
+        const ProfileController::AccountDeletion outcome = ProfileController::readDeletionReply(refused);
+        QVERIFY(!outcome.deleted);
+        QCOMPARE(outcome.title, QStringLiteral("Сеть недоступна"));
+        QCOMPARE(outcome.message, QStringLiteral("Не удалось связаться с сервером. Повторите позже."));
     }
 
     void roleTestsAndLabels_data()
@@ -332,8 +349,7 @@ private Q_SLOTS:
         QCOMPARE(state.workspaceSubtitle(), QStringLiteral("Команда ещё не назначена"));
         QCOMPARE(state.mainTeamLabel(), QString());
 
-        state.assignedTeams = {QJsonObject{{QStringLiteral("name"), QStringLiteral("A")}},
-                               QJsonObject{{QStringLiteral("name"), QStringLiteral("B")}}};
+        state.assignedTeams = {QCborMap{{u"name"_s, u"A"_s}}, QCborMap{{u"name"_s, u"B"_s}}};
         QCOMPARE(state.mainTeamLabel(), QStringLiteral("Назначено команд: 2"));
         QCOMPARE(state.workspaceIdentityTitle(), QStringLiteral("A"));
         state.myTeamName = QStringLiteral(" Орлы ");

@@ -349,6 +349,35 @@ private Q_SLOTS:
         QVERIFY(fixture.visible(QStringLiteral("profileTeamsErrorRow")).isEmpty());
     }
 
+    void aReplyThatIsNotAnObjectHasNoTeamAndIsNoFailure_data()
+    {
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::newRow("HTML page") << ScriptedReply::html(200);
+        QTest::newRow("empty body") << ScriptedReply::raw("");
+        QTest::newRow("not JSON") << ScriptedReply::raw("OK", "text/plain");
+        QTest::newRow("JSON list") << ScriptedReply::raw("[{\"status\":\"success\",\"team\":{\"team_id\":21}}]");
+    }
+
+    void aReplyThatIsNotAnObjectHasNoTeamAndIsNoFailure()
+    {
+        QFETCH(ScriptedReply, reply);
+        StoredUser user;
+        user.role = QStringLiteral("player");
+        ProfileFixture fixture(user);
+        fixture.server.on(playerTeamPath, ScriptedReply::fromFile(QStringLiteral("profile/player_team.json")));
+        fixture.open(QStringLiteral("/profile_screen"));
+        QTRY_COMPARE(pillText(fixture, QStringLiteral("profileTeamPill")), QStringLiteral("Молния"));
+
+        fixture.server.on(playerTeamPath, reply);
+        QCoro::waitFor(fixture.screen()->loadUserData());
+
+        QCOMPARE(fixture.server.requestCount(playerTeamPath), 2);
+        QCOMPARE(fixture.screen()->state().playerTeamId, qint64(0));
+        QCOMPARE(fixture.screen()->state().playerTeamName, QString());
+        QCOMPARE(pillText(fixture, QStringLiteral("profileTeamPill")), QString());
+        QVERIFY(fixture.visible(QStringLiteral("profileTeamsErrorRow")).isEmpty());
+    }
+
     void aFailingOwnTeamKeepsWhatWasLoadedAndTheAssignedLoadStillRuns()
     {
         testing::ManualClock clock;

@@ -181,12 +181,15 @@ private Q_SLOTS:
                                                      << error << unknown;
         QTest::newRow("200 with an HTML page") << ScriptedReply::html(200) << error << unknown;
         QTest::newRow("200 with a JSON list") << ScriptedReply::json(QJsonArray{1, 2}) << error << unknown;
+        QTest::newRow("200 that is not JSON") << ScriptedReply::raw("OK", "text/plain") << error << unknown;
+        QTest::newRow("200 with an empty body") << ScriptedReply::raw("") << error << unknown;
         QTest::newRow("accepted without a user") << ScriptedReply::raw("{\"status\":\"success\"}") << failed << noId;
         QTest::newRow("accepted with id 0") << ScriptedReply::raw(personReply("{\"id\":0}")) << failed << noId;
         QTest::newRow("accepted with id abc") << ScriptedReply::raw(personReply("{\"id\":\"abc\"}")) << failed << noId;
         QTest::newRow("accepted with a real id") << ScriptedReply::raw(personReply("{\"id\":42.0}")) << failed << noId;
         QTest::newRow("accepted with a negative id") << ScriptedReply::raw(personReply("{\"id\":-3}")) << failed << noId;
-        QTest::newRow("dropped connection") << ScriptedReply::drop() << failed << QStringLiteral("Нет связи с сервером");
+        QTest::newRow("dropped connection")
+            << ScriptedReply::drop() << failed << QStringLiteral("Ошибка сети. Проверьте подключение к интернету");
     }
 
     void failedRegistrationsLeaveTheStoreAndTheFormAlone()
@@ -240,7 +243,7 @@ private Q_SLOTS:
 
         QVERIFY(!QCoro::waitFor(task));
         QCOMPARE(fixture.noticeTitle(), QStringLiteral("Ошибка регистрации"));
-        QCOMPARE(fixture.noticeMessage(), QStringLiteral("Сервер не ответил за 20 с"));
+        QCOMPARE(fixture.noticeMessage(), QStringLiteral("Сервер не ответил вовремя. Попробуйте ещё раз"));
         QCOMPARE(fixture.controller()->isLoading()->value(), false);
         QCOMPARE(PrefUtils::getIsSignIn(), false);
     }
@@ -425,7 +428,7 @@ private Q_SLOTS:
         QTest::newRow("404 page") << ScriptedReply::html(404) << qint64(0) << QStringLiteral("HTTP 404: Ошибка сервера")
                                   << true;
         QTest::newRow("dropped connection") << ScriptedReply::drop() << qint64(0)
-                                            << QStringLiteral("Нет связи с сервером") << true;
+                                            << QStringLiteral("Ошибка сети. Проверьте подключение к интернету") << true;
     }
 
     void clubReplyVariants()

@@ -247,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(fixture.noticeTitle(), QString());
 
         clock.advance(SignUpController::requestTimeout);
-        QTRY_COMPARE(fixture.noticeMessage(), QStringLiteral("Сервер не ответил за 20 с"));
+        QTRY_COMPARE(fixture.noticeMessage(), QStringLiteral("Сервер не ответил вовремя. Попробуйте ещё раз"));
         QCOMPARE(fixture.controller()->isLoading()->value(), false);
     }
 

@@ -33,6 +33,23 @@ ScriptedReply items(QJsonArray list)
     return ScriptedReply::json(QJsonObject{{"success", true}, {"items", list}});
 }
 
+// A small file to upload, in a folder of its own.
+class SchemeFile
+{
+public:
+    SchemeFile()
+    {
+        QFile file(path());
+        if (file.open(QIODevice::WriteOnly))
+            file.write("PNG");
+    }
+
+    QString path() const { return m_dir.filePath(QStringLiteral("scheme.png")); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
 } // namespace
 
 class PersonalWorkspaceOsServiceTest : public workspace_testing::ServerTestCase
@@ -82,7 +99,12 @@ private Q_SLOTS:
         QTest::newRow("html page") << ScriptedReply::raw("<html><body>502</body></html>", "text/html", 502)
                                    << QStringLiteral("Некорректный ответ сервера");
         QTest::newRow("broken json") << ScriptedReply::raw("{\"success\": tru") << QStringLiteral("Не удалось разобрать ответ сервера");
-        QTest::newRow("no connection") << ScriptedReply::drop() << QStringLiteral("Ошибка соединения: нет связи с сервером");
+        QTest::newRow("empty body") << ScriptedReply::raw("") << QStringLiteral("Некорректный ответ сервера");
+        QTest::newRow("status 500 whose body says success")
+            << ScriptedReply::json(QJsonObject{{"success", true}, {"items", QJsonArray{}}}, 500)
+            << QStringLiteral("Не удалось загрузить Velmoranda OS");
+        QTest::newRow("no connection")
+            << ScriptedReply::drop() << QStringLiteral("Ошибка соединения: Ошибка сети. Проверьте подключение к интернету");
     }
 
     void listFailuresAreNotEmptyFolders()
@@ -140,8 +162,9 @@ private Q_SLOTS:
         QTest::newRow("500 whose body says success")
             << ScriptedReply::json(QJsonObject{{"success", true}, {"message", "x"}}, 500)
             << QStringLiteral("{\"message\":\"x\",\"success\":false,\"http_status\":500}");
-        QTest::newRow("no connection") << ScriptedReply::drop()
-                                       << QStringLiteral("{\"success\":false,\"message\":\"Ошибка соединения: нет связи с сервером\"}");
+        QTest::newRow("no connection")
+            << ScriptedReply::drop()
+            << QStringLiteral("{\"success\":false,\"message\":\"Ошибка соединения: Ошибка сети. Проверьте подключение к интернету\"}");
     }
 
     void formRepliesAreReadFromTheFirstBrace()
@@ -151,23 +174,6 @@ private Q_SLOTS:
         m_server->on(script("rename.php"), reply);
         const QCborMap result = finish(PersonalWorkspaceOsService::rename(1, QStringLiteral("x"), 1));
         QCOMPARE(QString::fromUtf8(OrderedJson::write(result)), expected);
-    }
-
-    void formRequestsGiveUpAfterTwentyFiveSeconds()
-    {
-        testing::ManualClock clock;
-        m_server->on(script("rename.php"), ScriptedReply::headThenStall());
-        std::optional<QCborMap> result;
-        QCoro::connect(PersonalWorkspaceOsService::rename(1, QStringLiteral("x"), 1), this,
-                       [&result](QCborMap r) { result = std::move(r); });
-        QTRY_COMPARE(m_server->requestCount(script("rename.php")), 1);
-        QTest::qWait(50);
-        clock.advance(24s);
-        QVERIFY(!result);
-        clock.advance(2s);
-        QTRY_VERIFY(result.has_value());
-        QCOMPARE(result->value(QStringLiteral("message")).toString(),
-                 QStringLiteral("Ошибка соединения: сервер не ответил вовремя"));
     }
 
     void uploadSendsTheFileUnderItsName()
@@ -201,6 +207,71 @@ private Q_SLOTS:
         QCOMPARE(missing.value(QStringLiteral("message")).toString(),
                  QStringLiteral("Ошибка загрузки файла: не удалось прочитать файл"));
         QCOMPARE(m_server->requestCount(script("upload.php")), 2);
+    }
+
+    void uploadFailuresAreRepliesWithAMessage_data()
+    {
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("html page")
+            << ScriptedReply::raw("<html><body>502</body></html>", "text/html", 502)
+            << QStringLiteral("{\"success\":false,\"message\":\"Некорректный ответ сервера\"}");
+        QTest::newRow("empty body") << ScriptedReply::raw("")
+                                    << QStringLiteral("{\"success\":false,\"message\":\"Некорректный ответ сервера\"}");
+        QTest::newRow("not an object after the brace")
+            << ScriptedReply::raw("{oops") << QStringLiteral("{\"success\":false,\"message\":\"Не удалось разобрать ответ сервера\"}");
+        QTest::newRow("no connection")
+            << ScriptedReply::drop()
+            << QStringLiteral("{\"success\":false,\"message\":\"Ошибка загрузки файла: Ошибка сети. Проверьте подключение к интернету\"}");
+    }
+
+    void uploadFailuresAreRepliesWithAMessage()
+    {
+        QFETCH(ScriptedReply, reply);
+        QFETCH(QString, expected);
+        const SchemeFile file;
+        m_server->on(script("upload.php"), reply);
+        const QCborMap result =
+            finish(PersonalWorkspaceOsService::uploadFile(QStringLiteral("schemes"), file.path(), std::nullopt, 5));
+        QCOMPARE(QString::fromUtf8(OrderedJson::write(result)), expected);
+    }
+
+    void requestsGiveUpAtTheirTimeLimit_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<int>("limitSeconds");
+        QTest::addColumn<QString>("message");
+        // A form request's limit covers the whole exchange, so a head alone does not stop it.
+        QTest::newRow("form request, whole exchange")
+            << false << ScriptedReply::headThenStall() << 25
+            << QStringLiteral("Ошибка соединения: Сервер не ответил вовремя. Попробуйте ещё раз");
+        QTest::newRow("upload, until the reply head")
+            << true << ScriptedReply::stall() << 180
+            << QStringLiteral("Ошибка загрузки файла: Сервер не ответил вовремя. Попробуйте ещё раз");
+    }
+
+    void requestsGiveUpAtTheirTimeLimit()
+    {
+        QFETCH(bool, upload);
+        QFETCH(ScriptedReply, reply);
+        QFETCH(int, limitSeconds);
+        QFETCH(QString, message);
+        testing::ManualClock clock;
+        const SchemeFile file;
+        const QString path = script(upload ? "upload.php" : "rename.php");
+        m_server->on(path, reply);
+        std::optional<QCborMap> result;
+        auto task = upload ? PersonalWorkspaceOsService::uploadFile(QStringLiteral("schemes"), file.path(), std::nullopt, 5)
+                           : PersonalWorkspaceOsService::rename(1, QStringLiteral("x"), 1);
+        QCoro::connect(std::move(task), this, [&result](QCborMap r) { result = std::move(r); });
+        QTRY_COMPARE(m_server->requestCount(path), 1);
+        QTest::qWait(50); // lets a head that was sent arrive
+        clock.advance(std::chrono::seconds(limitSeconds - 1));
+        QVERIFY(!result);
+        clock.advance(1s);
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(result->value(QStringLiteral("message")).toString(), message);
     }
 
     void listRecursiveWalksEachFolderOnce()

@@ -394,13 +394,4 @@ QByteArray write(const QCborValue &value, Format format)
     return out;
 }
 
-std::optional<QString> textOf(const QCborValue &value)
-{
-    if (value.isNull() || value.isUndefined())
-        return std::nullopt;
-    if (value.isString())
-        return value.toString();
-    return QString::fromUtf8(write(value));
-}
-
 } // namespace OrderedJson

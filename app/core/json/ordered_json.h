@@ -20,8 +20,4 @@ enum class Format { Compact, Indented };
 // escaped. Non-finite reals, which JSON cannot carry, are written as null.
 QByteArray write(const QCborValue &value, Format format = Format::Compact);
 
-// The text form of a value read by parse(): a text as it is, nothing for null or absent, and
-// anything else as write() prints it ("12" for 12, "12.0" for 12.0, "true", compact JSON).
-std::optional<QString> textOf(const QCborValue &value);
-
 } // namespace OrderedJson

@@ -1,6 +1,7 @@
 #include "core/personal_workspace/personal_workspace_os_service.h"
 
 #include "core/json/ordered_json.h"
+#include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
 #include "presentation/workspace_os/workspace_values.h"
@@ -34,19 +35,6 @@ QCborMap failure(const QString &message)
     return map;
 }
 
-// A short Russian reason for a request that got no reply.
-QString transportReason(const HttpResponse &response)
-{
-    switch (response.error) {
-    case HttpResponse::Error::Timeout:
-        return u"сервер не ответил вовремя"_s;
-    case HttpResponse::Error::Refused:
-        return u"адрес сервера указан неверно"_s;
-    default:
-        return u"нет связи с сервером"_s;
-    }
-}
-
 // The reply read from its first "{": PHP warnings in front of the JSON are skipped.
 QCborMap decodeBody(const QString &raw)
 {
@@ -72,7 +60,7 @@ QCoro::Task<QCborMap> postForm(QString script, QueryItems fields)
 {
     const HttpResponse response = co_await HttpClient::postForm(scriptUrl(script), fields, formTimeout);
     if (!response.hasReply())
-        co_return failure(u"Ошибка соединения: "_s + transportReason(response));
+        co_return failure(u"Ошибка соединения: "_s + ApiReply::transportMessage(response));
     const QCborMap reply = decodeBody(QString::fromUtf8(response.body));
     if (response.isHttpSuccess())
         co_return reply;
@@ -178,7 +166,7 @@ QCoro::Task<QCborMap> PersonalWorkspaceOsService::uploadFile(QString category, Q
     const HttpResponse response = co_await workspace_values::postMultipart(scriptUrl(u"upload.php"), parts,
                                                                            uploadTimeout, HttpRequest::Limit::UntilHead);
     if (!response.hasReply())
-        co_return failure(prefix + transportReason(response));
+        co_return failure(prefix + ApiReply::transportMessage(response));
     const QCborMap reply = decodeBody(QString::fromUtf8(response.body));
     if (response.isHttpSuccess())
         co_return reply;

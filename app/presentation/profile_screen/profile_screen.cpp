@@ -1,5 +1,6 @@
 #include "presentation/profile_screen/profile_screen.h"
 
+#include "core/json/json_record.h"
 #include "core/theme/app_typography.h"
 #include "core/utils/pref_utils.h"
 #include "presentation/account_widgets/account_widgets.h"
@@ -227,7 +228,7 @@ QCoro::Task<> ProfileScreen::loadAssignedCoachTeam()
     const auto teams = co_await ProfileController::loadAssignedCoachTeams(trainerId);
     if (!guard)
         co_return;
-    m_state.assignedTeams = teams.ok() ? teams.value() : QList<QJsonObject>();
+    m_state.assignedTeams = teams.ok() ? teams.value() : QList<QCborMap>();
     if (!teams.ok())
         noteTeamsFailure(teams.error());
     if (m_state.assignedTeams.isEmpty()) {
@@ -235,15 +236,10 @@ QCoro::Task<> ProfileScreen::loadAssignedCoachTeam()
         m_state.assignedTeamName.clear();
         m_state.assignedTeamLogo.clear();
     } else {
-        const QJsonObject &first = m_state.assignedTeams.first();
-        const auto present = [&first](QStringView key) {
-            const QJsonValue value = first.value(key);
-            return !value.isNull() && !value.isUndefined();
-        };
-        m_state.assignedTeamId =
-            ProfileController::asInt(present(u"id") ? first.value(u"id") : first.value(u"team_id"));
-        m_state.assignedTeamName = (present(u"name") ? first.value(u"name") : first.value(u"team_name")).toString();
-        m_state.assignedTeamLogo = first.value(u"logo").toString();
+        const JsonRecord first(m_state.assignedTeams.first());
+        m_state.assignedTeamId = ProfileController::asInt(first.value({u"id", u"team_id"}));
+        m_state.assignedTeamName = json::presentText(first.value({u"name", u"team_name"}));
+        m_state.assignedTeamLogo = json::presentText(first.value({u"logo"}));
     }
     refreshView();
 }

@@ -1,5 +1,7 @@
 #include "presentation/profile_screen/profile_screen_state.h"
 
+#include "core/json/json_record.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -127,11 +129,8 @@ QString ProfileScreenState::workspaceIdentityTitle() const
             return assignedTeamName.trimmed();
         if (assignedTeams.isEmpty())
             return coachPanel;
-        const QJsonObject &first = assignedTeams.first();
-        const QJsonValue name = first.value(u"name").isNull() || first.value(u"name").isUndefined()
-            ? first.value(u"team_name")
-            : first.value(u"name");
-        const QString text = name.toString().trimmed();
+        const QCborValue name = JsonRecord(assignedTeams.first()).value({u"name", u"team_name"});
+        const QString text = json::presentText(name).trimmed();
         return text.isEmpty() ? coachPanel : text;
     }
     if (isPlayer() && !playerTeamName.trimmed().isEmpty())

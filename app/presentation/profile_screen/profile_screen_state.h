@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QJsonObject>
+#include <QCborMap>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,7 +37,7 @@ struct ProfileScreenState
     QString myTeamLogo;
 
     // Normalised, without duplicates, in the server's order.
-    QList<QJsonObject> assignedTeams;
+    QList<QCborMap> assignedTeams;
     qint64 assignedTeamId = 0;
     QString assignedTeamName;
     QString assignedTeamLogo;

@@ -1,6 +1,8 @@
 #include "presentation/login_screen/controller/login_controller.h"
 
+#include "core/json/json_value.h"
 #include "core/json/ordered_json.h"
+#include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
 #include "core/services/push_service.h"
@@ -21,38 +23,19 @@ QString connectionError(const QString &why)
     return QStringLiteral("Ошибка подключения: ") + why;
 }
 
-const QString unexpectedShape = QStringLiteral("неожиданный формат ответа сервера");
-
-QString transportFailure(const HttpResponse &response)
+// The reason given for a reply of another shape than the login's (a "message" that is not a
+// text, a "user" that is not an object).
+QString unexpectedShape()
 {
-    switch (response.error) {
-    case HttpResponse::Error::Timeout:
-        return connectionError(QStringLiteral("сервер не ответил за %1 с")
-                                   .arg(LoginController::requestTimeout.count() / 1000));
-    case HttpResponse::Error::Refused:
-        return connectionError(QStringLiteral("адрес сервера указан неверно"));
-    case HttpResponse::Error::Network:
-    case HttpResponse::Error::None:
-        break;
-    }
-    return connectionError(QStringLiteral("нет связи с сервером"));
-}
-
-// The text form of a reply value; the empty text for null or absent.
-QString textForm(const QCborValue &value)
-{
-    return OrderedJson::textOf(value).value_or(QString());
+    return ApiReply::messageFor(ApiReply::Failure::NotObject);
 }
 
 // The user id: the text form read as a whole number. A real (12.0 included), a text that is
 // not a whole number, or an id below 1 gives none.
 std::optional<qint64> userIdOf(const QCborValue &value)
 {
-    bool ok = false;
-    const qint64 id = textForm(value).trimmed().toLongLong(&ok, 10);
-    if (!ok || id < 1)
-        return std::nullopt;
-    return id;
+    const std::optional<qint64> id = json::wholeByText(value);
+    return id && *id >= 1 ? id : std::nullopt;
 }
 
 QCoro::Task<> startPush(qint64 userId)
@@ -110,32 +93,27 @@ QByteArray LoginController::requestBody(const QString &identifier, const QString
 Result<UserSession> LoginController::readReply(const HttpResponse &response)
 {
     using Outcome = Result<UserSession>;
-    if (!response.hasReply())
-        return Outcome::failure(transportFailure(response));
-    if (response.status != 200)
+    // The login takes 200 alone; any other status, 2xx included, is the server's error.
+    if (response.hasReply() && response.status != 200)
         return Outcome::failure(QStringLiteral("Ошибка сервера: %1").arg(response.status));
-
-    QString parseError;
-    const std::optional<QCborValue> document = OrderedJson::parse(response.body, &parseError);
-    if (!document)
-        return Outcome::failure(connectionError(QStringLiteral("ответ сервера не в формате JSON")));
-    if (!document->isMap())
-        return Outcome::failure(connectionError(unexpectedShape));
-    const QCborMap reply = document->toMap();
+    const ApiReply checked = ApiReply::objectFromResponse(response);
+    if (!checked.ok())
+        return Outcome::failure(connectionError(checked.message()));
+    const QCborMap &reply = checked.object();
 
     const QCborValue status = reply.value(QStringLiteral("status"));
     const QCborValue user = reply.value(QStringLiteral("user"));
-    if (!(status.isString() && status.toString() == u"success") || user.isNull() || user.isUndefined()) {
+    if (!(status.isString() && status.toString() == u"success") || !json::isPresent(user)) {
         const QCborValue message = reply.value(QStringLiteral("message"));
-        if (message.isNull() || message.isUndefined())
+        if (!json::isPresent(message))
             return Outcome::failure(invalidCredentials);
         if (!message.isString())
-            return Outcome::failure(connectionError(unexpectedShape));
+            return Outcome::failure(connectionError(unexpectedShape()));
         const QString text = message.toString().trimmed();
         return Outcome::failure(text.isEmpty() ? invalidCredentials : text);
     }
     if (!user.isMap())
-        return Outcome::failure(connectionError(unexpectedShape));
+        return Outcome::failure(connectionError(unexpectedShape()));
 
     const QCborMap record = user.toMap();
     const std::optional<qint64> id = userIdOf(record.value(QStringLiteral("id")));
@@ -144,10 +122,10 @@ Result<UserSession> LoginController::readReply(const HttpResponse &response)
 
     UserSession session;
     session.userId = *id;
-    session.role = textForm(record.value(QStringLiteral("role"))).trimmed();
-    session.firstName = textForm(record.value(QStringLiteral("first_name")));
-    session.lastName = textForm(record.value(QStringLiteral("last_name")));
-    session.email = textForm(record.value(QStringLiteral("email")));
+    session.role = json::presentText(record.value(QStringLiteral("role"))).trimmed();
+    session.firstName = json::presentText(record.value(QStringLiteral("first_name")));
+    session.lastName = json::presentText(record.value(QStringLiteral("last_name")));
+    session.email = json::presentText(record.value(QStringLiteral("email")));
     return session;
 }
 

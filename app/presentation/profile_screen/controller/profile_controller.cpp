@@ -1,41 +1,25 @@
 #include "presentation/profile_screen/controller/profile_controller.h"
 
-#include "core/json/legacy_json_record.h"
+#include "core/json/json_record.h"
+#include "core/json/json_value.h"
+#include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
 #include "core/utils/pref_utils.h"
 #include "platform/key_value_store.h"
 
+#include <QCborArray>
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 
-#include <cmath>
+using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString networkTitle = QStringLiteral("Сеть недоступна");
 const QString networkMessage = QStringLiteral("Не удалось связаться с сервером. Повторите позже.");
 const QString errorTitle = QStringLiteral("Ошибка");
-
-// The first of `keys` that is present and not null.
-QJsonValue firstPresent(const QJsonObject &object, std::initializer_list<QStringView> keys)
-{
-    for (const QStringView key : keys) {
-        const QJsonValue value = object.value(key);
-        if (!value.isUndefined() && !value.isNull())
-            return value;
-    }
-    return QJsonValue(QJsonValue::Undefined);
-}
-
-// A value as text: texts as they are, numbers and truth values written out, empty otherwise.
-QString textOf(const QJsonValue &value)
-{
-    return legacy_json::toText(value).value_or(QString());
-}
 
 // Why a request brought back nothing to read: no reply at all, or an HTTP error.
 std::optional<QString> requestFailure(const HttpResponse &response)
@@ -45,11 +29,6 @@ std::optional<QString> requestFailure(const HttpResponse &response)
     if (!response.isHttpSuccess())
         return ApiReply::messageFor(ApiReply::Failure::HttpStatus, response.status);
     return std::nullopt;
-}
-
-QString compact(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 QueryItems idField(const char *name, qint64 id)
@@ -75,19 +54,13 @@ const QStringList &ProfileController::avatarKeys()
     return keys;
 }
 
-qint64 ProfileController::asInt(const QJsonValue &value)
+qint64 ProfileController::asInt(const QCborValue &value)
 {
-    if (value.isDouble()) {
-        if (legacy_json::isIntegerValue(value))
-            return value.toInteger();
-        const double number = value.toDouble();
-        return std::isfinite(number) ? qint64(std::trunc(number)) : 0;
-    }
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 parsed = value.toString().trimmed().toLongLong(&ok, 10);
-        return ok ? parsed : 0;
-    }
+    // Only a number is truncated: a text must hold a whole number, so "4.2" gives 0.
+    if (value.isString())
+        return json::parseInteger(value.toString()).value_or(0);
+    if (value.isInteger() || value.isDouble())
+        return json::truncatedInteger(value).value_or(0);
     return 0;
 }
 
@@ -111,40 +84,30 @@ QString ProfileController::loadSavedAvatarUrl()
     return {};
 }
 
-QJsonObject ProfileController::decode(const HttpResponse &response)
+QCborMap ProfileController::decode(const HttpResponse &response)
 {
     const QByteArray body = response.body.trimmed();
     if (body.isEmpty())
-        return {{QStringLiteral("status"), QStringLiteral("error")}, {QStringLiteral("message"), QStringLiteral("EMPTY_BODY")}};
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error == QJsonParseError::NoError && document.isObject())
-        return document.object();
-    return {{QStringLiteral("status"), QStringLiteral("error")}};
+        return QCborMap{{u"status"_s, u"error"_s}, {u"message"_s, u"EMPTY_BODY"_s}};
+    return json::parseObject(body).value_or(QCborMap{{u"status"_s, u"error"_s}});
 }
 
-bool ProfileController::isOkResponse(const QJsonObject &reply)
+bool ProfileController::isOkResponse(const QCborMap &reply)
 {
-    if (reply.value(u"success").isBool() && reply.value(u"success").toBool())
+    if (reply.value(u"success"_s).isTrue())
         return true;
-    const QString status = textOf(reply.value(u"status")).toLower();
+    const QString status = json::presentText(reply.value(u"status"_s)).toLower();
     return status == u"success" || status == u"ok";
 }
 
-QList<QJsonObject> ProfileController::extractListFromResponse(const QJsonObject &reply)
+QList<QCborMap> ProfileController::extractListFromResponse(const QCborMap &reply)
 {
-    for (const QStringView key : {u"teams", u"assigned_teams", u"data", u"items", u"result"}) {
-        const QJsonValue value = reply.value(key);
-        if (value.isArray()) {
-            QList<QJsonObject> records;
-            for (const QJsonValue element : value.toArray()) {
-                if (element.isObject())
-                    records.append(element.toObject());
-            }
-            return records;
-        }
-        if (value.isObject()) {
-            QList<QJsonObject> nested = extractListFromResponse(value.toObject());
+    for (const QString &key : {u"teams"_s, u"assigned_teams"_s, u"data"_s, u"items"_s, u"result"_s}) {
+        const QCborValue value = reply.value(key);
+        if (value.isArray())
+            return json::objectElements(value);
+        if (value.isMap()) {
+            QList<QCborMap> nested = extractListFromResponse(value.toMap());
             if (!nested.isEmpty())
                 return nested;
         }
@@ -152,36 +115,38 @@ QList<QJsonObject> ProfileController::extractListFromResponse(const QJsonObject 
     return {};
 }
 
-QJsonObject ProfileController::normalizeAssignedTeam(const QJsonObject &record)
+QCborMap ProfileController::normalizeAssignedTeam(const QCborMap &record)
 {
-    const qint64 id = asInt(firstPresent(record, {u"id", u"team_id", u"teamId"}));
-    const QString name = textOf(firstPresent(record, {u"name", u"team_name", u"teamName", u"title"}));
-    const QString category = textOf(firstPresent(record, {u"category", u"sport_type", u"sport", u"team_category"}));
-    const QString logo = normalizeFileUrl(textOf(firstPresent(record, {u"logo", u"logo_url", u"team_logo", u"teamLogo"})));
-    const qint64 clubId = asInt(firstPresent(record, {u"club_id", u"clubId"}));
-    const QString clubName = textOf(firstPresent(record, {u"club_name", u"clubName"}));
+    const JsonRecord team(record);
+    const qint64 id = asInt(team.value({u"id", u"team_id", u"teamId"}));
+    const QString name = json::presentText(team.value({u"name", u"team_name", u"teamName", u"title"}));
+    const QString category = json::presentText(team.value({u"category", u"sport_type", u"sport", u"team_category"}));
+    const QString logo =
+        normalizeFileUrl(json::presentText(team.value({u"logo", u"logo_url", u"team_logo", u"teamLogo"})));
+    const qint64 clubId = asInt(team.value({u"club_id", u"clubId"}));
+    const QString clubName = json::presentText(team.value({u"club_name", u"clubName"}));
 
-    QJsonObject normalised = record;
-    normalised.insert(QStringLiteral("id"), id);
-    normalised.insert(QStringLiteral("team_id"), id);
-    normalised.insert(QStringLiteral("name"), name);
-    normalised.insert(QStringLiteral("team_name"), name);
-    normalised.insert(QStringLiteral("category"), category);
-    normalised.insert(QStringLiteral("logo"), logo);
-    normalised.insert(QStringLiteral("club_id"), clubId);
-    normalised.insert(QStringLiteral("club_name"), clubName);
+    QCborMap normalised = record;
+    normalised.insert(u"id"_s, id);
+    normalised.insert(u"team_id"_s, id);
+    normalised.insert(u"name"_s, name);
+    normalised.insert(u"team_name"_s, name);
+    normalised.insert(u"category"_s, category);
+    normalised.insert(u"logo"_s, logo);
+    normalised.insert(u"club_id"_s, clubId);
+    normalised.insert(u"club_name"_s, clubName);
     return normalised;
 }
 
-QList<QJsonObject> ProfileController::uniqueAssignedTeams(const QList<QJsonObject> &records)
+QList<QCborMap> ProfileController::uniqueAssignedTeams(const QList<QCborMap> &records)
 {
-    QList<QJsonObject> unique;
+    QList<QCborMap> unique;
     QSet<QString> seen;
-    for (const QJsonObject &record : records) {
-        const QJsonObject team = normalizeAssignedTeam(record);
-        const qint64 id = asInt(team.value(u"id").isNull() ? team.value(u"team_id") : team.value(u"id"));
-        const QJsonValue nameValue = team.value(u"name").isNull() ? team.value(u"team_name") : team.value(u"name");
-        const QString name = textOf(nameValue).trimmed().toLower();
+    for (const QCborMap &record : records) {
+        const QCborMap team = normalizeAssignedTeam(record);
+        const JsonRecord read(team);
+        const qint64 id = asInt(read.value({u"id", u"team_id"}));
+        const QString name = json::presentText(read.value({u"name", u"team_name"})).trimmed().toLower();
         const QString identity = id >= 1 ? QStringLiteral("id:%1").arg(id) : QStringLiteral("name:") + name;
         if (identity == u"name:" || seen.contains(identity))
             continue;
@@ -191,55 +156,56 @@ QList<QJsonObject> ProfileController::uniqueAssignedTeams(const QList<QJsonObjec
     return unique;
 }
 
-ProfileController::ClubTeams ProfileController::readClubTeams(const QJsonObject &reply)
+ProfileController::ClubTeams ProfileController::readClubTeams(const QCborMap &reply)
 {
+    const JsonRecord read(reply);
     ClubTeams teams;
-    const QJsonValue list = firstPresent(reply, {u"teams", u"data", u"items"});
+    const QCborValue list = read.value({u"teams", u"data", u"items"});
     if (list.isArray()) {
-        const QJsonArray array = list.toArray();
+        const QCborArray array = list.toArray();
         teams.count = array.size();
-        if (!array.isEmpty() && array.first().isObject()) {
-            const QJsonObject first = array.first().toObject();
-            teams.firstTeamName = textOf(firstPresent(first, {u"name", u"team_name", u"title"}));
+        if (!array.isEmpty() && array.first().isMap()) {
+            const JsonRecord first(array.first().toMap());
+            teams.firstTeamName = json::presentText(first.value({u"name", u"team_name", u"title"}));
             teams.firstTeamLogo =
-                normalizeFileUrl(textOf(firstPresent(first, {u"logo", u"logo_url", u"team_logo", u"teamLogo"})));
+                normalizeFileUrl(json::presentText(first.value({u"logo", u"logo_url", u"team_logo", u"teamLogo"})));
         }
         return teams;
     }
-    teams.count = asInt(firstPresent(reply, {u"teams_count", u"count", u"total", u"total_teams"}));
+    teams.count = asInt(read.value({u"teams_count", u"count", u"total", u"total_teams"}));
     return teams;
 }
 
-ProfileController::TeamSummary ProfileController::readMyCoachTeam(const QJsonObject &reply)
+ProfileController::TeamSummary ProfileController::readMyCoachTeam(const QCborMap &reply)
 {
-    const QJsonValue success = reply.value(u"success");
-    const QJsonValue team = reply.value(u"team");
-    if (!(success.isBool() && success.toBool()) || !team.isObject())
+    const QCborValue team = reply.value(u"team"_s);
+    if (!reply.value(u"success"_s).isTrue() || !team.isMap())
         return {};
-    const QJsonObject record = team.toObject();
-    return TeamSummary{asInt(record.value(u"id")), textOf(record.value(u"name")),
-                       normalizeFileUrl(textOf(record.value(u"logo")))};
+    const QCborMap record = team.toMap();
+    return TeamSummary{asInt(record.value(u"id"_s)), json::presentText(record.value(u"name"_s)),
+                       normalizeFileUrl(json::presentText(record.value(u"logo"_s)))};
 }
 
-ProfileController::TeamSummary ProfileController::readPlayerTeam(const QJsonObject &reply)
+ProfileController::TeamSummary ProfileController::readPlayerTeam(const QCborMap &reply)
 {
-    const QJsonValue success = reply.value(u"success");
-    const QJsonValue status = reply.value(u"status");
-    const bool good = (success.isBool() && success.toBool()) || (status.isString() && status.toString() == u"success");
-    const QJsonValue team = reply.value(u"team");
-    if (!good || !team.isObject())
+    const QCborValue status = reply.value(u"status"_s);
+    const bool good =
+        reply.value(u"success"_s).isTrue() || (status.isString() && status.toString() == u"success");
+    const QCborValue team = reply.value(u"team"_s);
+    if (!good || !team.isMap())
         return {};
-    const QJsonObject record = team.toObject();
-    return TeamSummary{asInt(firstPresent(record, {u"team_id", u"id"})),
-                       textOf(firstPresent(record, {u"team_name", u"name"})),
-                       normalizeFileUrl(textOf(firstPresent(record, {u"team_logo", u"logo"})))};
+    const JsonRecord record(team.toMap());
+    return TeamSummary{asInt(record.value({u"team_id", u"id"})),
+                       json::presentText(record.value({u"team_name", u"name"})),
+                       normalizeFileUrl(json::presentText(record.value({u"team_logo", u"logo"})))};
 }
 
-QList<QJsonObject> ProfileController::assignedTeamsOf(const QJsonObject &reply)
+QList<QCborMap> ProfileController::assignedTeamsOf(const QCborMap &reply)
 {
-    QList<QJsonObject> list = extractListFromResponse(reply);
-    if (list.isEmpty() && isOkResponse(reply) && reply.value(u"team").isObject())
-        list.append(reply.value(u"team").toObject());
+    QList<QCborMap> list = extractListFromResponse(reply);
+    const QCborValue team = reply.value(u"team"_s);
+    if (list.isEmpty() && isOkResponse(reply) && team.isMap())
+        list.append(team.toMap());
     return list;
 }
 
@@ -265,9 +231,9 @@ QCoro::Task<Result<ProfileController::TeamSummary>> ProfileController::loadMyCoa
     co_return readMyCoachTeam(decode(response));
 }
 
-QCoro::Task<Result<QList<QJsonObject>>> ProfileController::loadAssignedCoachTeams(qint64 trainerId)
+QCoro::Task<Result<QList<QCborMap>>> ProfileController::loadAssignedCoachTeams(qint64 trainerId)
 {
-    using Teams = Result<QList<QJsonObject>>;
+    using Teams = Result<QList<QCborMap>>;
     const QueryItems ids{{QStringLiteral("coach_id"), QString::number(trainerId)},
                          {QStringLiteral("trainer_id"), QString::number(trainerId)}};
     const HttpResponse first = co_await HttpClient::postForm(
@@ -279,13 +245,13 @@ QCoro::Task<Result<QList<QJsonObject>>> ProfileController::loadAssignedCoachTeam
         qDebug().noquote() << "PROFILE _loadAssignedCoachTeam error: " + failure;
         co_return Teams::failure(failure);
     }
-    const QJsonObject firstReply = decode(first);
+    const QCborMap firstReply = decode(first);
     qDebug().noquote() << QStringLiteral("PROFILE assigned teams response user=%1 status=%2 data=%3")
                               .arg(trainerId)
                               .arg(first.status)
-                              .arg(compact(firstReply));
+                              .arg(QString::fromUtf8(OrderedJson::write(firstReply)));
     // An HTTP error on the first address (an older server without it) falls back as well.
-    QList<QJsonObject> list = first.isHttpSuccess() ? assignedTeamsOf(firstReply) : QList<QJsonObject>();
+    QList<QCborMap> list = first.isHttpSuccess() ? assignedTeamsOf(firstReply) : QList<QCborMap>();
     if (list.isEmpty()) {
         const HttpResponse fallback = co_await HttpClient::postForm(Endpoints::api(u"get_trainer_team.php"),
                                                                     idField("trainer_id", trainerId), requestTimeout);
@@ -332,13 +298,12 @@ ProfileController::AccountDeletion ProfileController::readDeletionReply(const Ht
 
     // Only the server's explicit word deletes the local session: an error page, an empty or
     // damaged body says nothing about the account.
-    const std::optional<QJsonObject> reply = legacy_json::parseObject(response.body.trimmed());
-    if (!reply)
-        return {false, errorTitle, QStringLiteral("Сервер вернул некорректный ответ. Аккаунт не удалён.")};
-    const QJsonValue success = reply->value(u"success");
-    const QJsonValue message = reply->value(u"message");
+    const ApiReply reply = ApiReply::objectFromResponse(response);
+    if (!reply.ok())
+        return {false, errorTitle, ApiReply::messageFor(reply.failure()) + QStringLiteral(". Аккаунт не удалён.")};
+    const QCborValue message = reply.object().value(u"message"_s);
     const QString text = message.isString() ? message.toString().trimmed() : QString();
-    if (success.isBool() && success.toBool())
+    if (reply.object().value(u"success"_s).isTrue())
         return {true, QStringLiteral("Готово"), text.isEmpty() ? QStringLiteral("Аккаунт удалён.") : text};
     return {false, errorTitle, text.isEmpty() ? QStringLiteral("Сервер не подтвердил удаление аккаунта.") : text};
 }

@@ -2,8 +2,8 @@
 
 #include "core/result.h"
 
-#include <QJsonObject>
-#include <QJsonValue>
+#include <QCborMap>
+#include <QCborValue>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -53,7 +53,7 @@ public:
     static QCoro::Task<Result<TeamSummary>> loadMyCoachTeam(qint64 trainerId);
     // The teams the coach is assigned to, normalised and without duplicates; asks the
     // trainer-team endpoint when the first one names none.
-    static QCoro::Task<Result<QList<QJsonObject>>> loadAssignedCoachTeams(qint64 trainerId);
+    static QCoro::Task<Result<QList<QCborMap>>> loadAssignedCoachTeams(qint64 trainerId);
     static QCoro::Task<Result<TeamSummary>> loadPlayerTeam(qint64 userId);
 
     // The outcome of an account deletion as the user is told it.
@@ -77,20 +77,20 @@ public:
     static QString loadSavedAvatarUrl();
 
     // Reply readers.
-    static QJsonObject decode(const HttpResponse &response);
-    static bool isOkResponse(const QJsonObject &reply);
-    static QList<QJsonObject> extractListFromResponse(const QJsonObject &reply);
-    static QJsonObject normalizeAssignedTeam(const QJsonObject &record);
-    static QList<QJsonObject> uniqueAssignedTeams(const QList<QJsonObject> &records);
-    static ClubTeams readClubTeams(const QJsonObject &reply);
-    static TeamSummary readMyCoachTeam(const QJsonObject &reply);
-    static TeamSummary readPlayerTeam(const QJsonObject &reply);
+    static QCborMap decode(const HttpResponse &response);
+    static bool isOkResponse(const QCborMap &reply);
+    static QList<QCborMap> extractListFromResponse(const QCborMap &reply);
+    static QCborMap normalizeAssignedTeam(const QCborMap &record);
+    static QList<QCborMap> uniqueAssignedTeams(const QList<QCborMap> &records);
+    static ClubTeams readClubTeams(const QCborMap &reply);
+    static TeamSummary readMyCoachTeam(const QCborMap &reply);
+    static TeamSummary readPlayerTeam(const QCborMap &reply);
     // The assigned teams a reply names: its team list, else its single "team" of a good reply.
-    static QList<QJsonObject> assignedTeamsOf(const QJsonObject &reply);
+    static QList<QCborMap> assignedTeamsOf(const QCborMap &reply);
 
     // An integer from a JSON value: integers as they are, other numbers truncated, texts
     // parsed as decimal integers; 0 otherwise.
-    static qint64 asInt(const QJsonValue &value);
+    static qint64 asInt(const QCborValue &value);
     // A file address made absolute against the API server base; empty for blank and "null".
     static QString normalizeFileUrl(const QString &text);
 

@@ -1,6 +1,8 @@
 #include "presentation/sign_up_screen/controller/sign_up_controller.h"
 
+#include "core/json/json_value.h"
 #include "core/json/ordered_json.h"
+#include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
 #include "core/result.h"
@@ -35,23 +37,16 @@ const QString storeFailure = QStringLiteral("Не удалось сохрани�
 // How long the closing club dialog is given before the page behind it goes.
 constexpr std::chrono::milliseconds dialogCloseDelay{300};
 
-// The text form of a reply value; nothing for null or absent.
-using OrderedJson::textOf;
-
 // The text form read as a whole number; 0 for none, a real, or any other text.
 qint64 wholeNumberOf(const QCborValue &value)
 {
-    bool ok = false;
-    const qint64 number = textOf(value).value_or(QStringLiteral("0")).trimmed().toLongLong(&ok, 10);
-    return ok ? number : 0;
+    return json::wholeByText(value).value_or(0);
 }
 
 // The reply's "message", or `fallback` when it has none worth showing.
-QString messageOr(const std::optional<QCborMap> &reply, const QString &fallback)
+QString messageOr(const QCborMap &reply, const QString &fallback)
 {
-    if (!reply)
-        return fallback;
-    const QString message = textOf(reply->value(QStringLiteral("message"))).value_or(QString());
+    const QString message = json::presentText(reply.value(QStringLiteral("message")));
     return message.trimmed().isEmpty() ? fallback : message;
 }
 
@@ -59,21 +54,6 @@ bool isAccepted(const QCborMap &reply)
 {
     const QCborValue status = reply.value(QStringLiteral("status"));
     return status.isString() && status.toString() == u"success";
-}
-
-QString transportFailure(const HttpResponse &response)
-{
-    switch (response.error) {
-    case HttpResponse::Error::Timeout:
-        return QStringLiteral("Сервер не ответил за %1 с")
-            .arg(std::chrono::duration_cast<std::chrono::seconds>(SignUpController::requestTimeout).count());
-    case HttpResponse::Error::Refused:
-        return QStringLiteral("Адрес сервера указан неверно");
-    case HttpResponse::Error::Network:
-    case HttpResponse::Error::None:
-        break;
-    }
-    return QStringLiteral("Нет связи с сервером");
 }
 
 toolkit::SnackBarStyle longNotice()
@@ -148,15 +128,6 @@ QByteArray clubRegistrationBody(const QString &clubName, const QString &descript
     return OrderedJson::write(body);
 }
 
-// The body as a JSON object, or nothing when it is not one.
-std::optional<QCborMap> safeJson(const QByteArray &body)
-{
-    const std::optional<QCborValue> document = OrderedJson::parse(body);
-    if (!document || !document->isMap())
-        return std::nullopt;
-    return document->toMap();
-}
-
 // The new club account's id: the "user" record's id, else "user_id", else "id"; 0 when none
 // is a whole number.
 qint64 extractUserId(const QCborMap &reply)
@@ -167,10 +138,7 @@ qint64 extractUserId(const QCborMap &reply)
         if (id > 0)
             return id;
     }
-    QCborValue candidate = reply.value(QStringLiteral("user_id"));
-    if (candidate.isNull() || candidate.isUndefined())
-        candidate = reply.value(QStringLiteral("id"));
-    return wholeNumberOf(candidate);
+    return wholeNumberOf(json::firstPresent(reply, {u"user_id", u"id"}));
 }
 
 // An error's text without a leading "Exception: ".
@@ -192,15 +160,15 @@ Result<UserSession> registrationSession(const QCborMap &reply, const QString &ch
     if (session.userId < 1)
         return Result<UserSession>::failure(
             QStringLiteral("Аккаунт создан, но сервер не вернул user_id. Войдите с e-mail и паролем."));
-    session.role = textOf(user.value(QStringLiteral("role"))).value_or(chosenRole);
-    session.firstName = textOf(user.value(QStringLiteral("first_name"))).value_or(QString());
-    session.lastName = textOf(user.value(QStringLiteral("last_name"))).value_or(QString());
-    session.email = textOf(user.value(QStringLiteral("email"))).value_or(QString());
+    session.role = json::textOf(user.value(QStringLiteral("role"))).value_or(chosenRole);
+    session.firstName = json::presentText(user.value(QStringLiteral("first_name")));
+    session.lastName = json::presentText(user.value(QStringLiteral("last_name")));
+    session.email = json::presentText(user.value(QStringLiteral("email")));
     return session;
 }
 
-// Posts a registration body to an operation under the API base. Gives the reply as a JSON object
-// (empty when the body is none) for HTTP 200, or the failure: the transport's reason, or
+// Posts a registration body to an operation under the API base. Gives the reply's JSON object
+// (empty when the body is none) for HTTP 200, or the failure: the reason there was no reply, or
 // "HTTP <status>: <message>".
 QCoro::Task<Result<QCborMap>> post(QString operation, QByteArray body)
 {
@@ -214,15 +182,17 @@ QCoro::Task<Result<QCborMap>> post(QString operation, QByteArray body)
 
     if (!response.hasReply()) {
         qDebug().noquote() << "[SIGN_UP]" << operation << "failed:" << response.errorText;
-        co_return Result<QCborMap>::failure(transportFailure(response));
+        co_return Result<QCborMap>::failure(ApiReply::transportMessage(response));
     }
-    const std::optional<QCborMap> reply = safeJson(response.body);
+    // Only the shape is checked here: the registration reads its own "status", and a body that
+    // is not an object reads as a reply without one.
+    const QCborMap reply = ApiReply::objectFromResponse(response).object();
     if (response.status != 200) {
         qDebug().noquote() << "[SIGN_UP]" << operation << "answered HTTP" << response.status;
         co_return Result<QCborMap>::failure(QStringLiteral("HTTP %1: %2").arg(
             QString::number(response.status), messageOr(reply, QStringLiteral("Ошибка сервера"))));
     }
-    co_return reply.value_or(QCborMap());
+    co_return reply;
 }
 
 } // namespace
