@@ -1,7 +1,9 @@
-#include "core/utils/pref_utils.h"
+#include "core/network/endpoints.h"
 #include "core/network/http_response.h"
+#include "core/utils/pref_utils.h"
 #include "presentation/profile_screen/controller/profile_controller.h"
 #include "presentation/profile_screen/profile_screen_state.h"
+#include "tests/support/temporary_endpoints.h"
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/test_registry.h"
 
@@ -48,8 +50,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, stored);
         QFETCH(QString, expected);
-        testing::TemporaryPreferences prefs;
-        prefs.set(QStringLiteral("velmoranda_endpoint_api_base_v1"), QStringLiteral("https://api.test"));
+        testing::TemporaryEndpoints endpoints;
+        endpoints.set(Endpoints::apiBaseKey, QStringLiteral("https://api.test"));
         QCOMPARE(ProfileController::normalizeFileUrl(stored), expected);
     }
 
@@ -72,7 +74,8 @@ private Q_SLOTS:
         QFETCH(QVariantMap, stored);
         QFETCH(QString, expected);
         testing::TemporaryPreferences prefs;
-        prefs.set(QStringLiteral("velmoranda_endpoint_api_base_v1"), QStringLiteral("https://api.test"));
+        testing::TemporaryEndpoints endpoints;
+        endpoints.set(Endpoints::apiBaseKey, QStringLiteral("https://api.test"));
         for (auto it = stored.cbegin(); it != stored.cend(); ++it)
             prefs.set(it.key(), it.value());
         QCOMPARE(ProfileController::loadSavedAvatarUrl(), expected);
@@ -123,8 +126,8 @@ private Q_SLOTS:
 
     void assignedTeamsAreNormalisedAndUnique()
     {
-        testing::TemporaryPreferences prefs;
-        prefs.set(QStringLiteral("velmoranda_endpoint_api_base_v1"), QStringLiteral("https://api.test"));
+        testing::TemporaryEndpoints endpoints;
+        endpoints.set(Endpoints::apiBaseKey, QStringLiteral("https://api.test"));
         const QList<QJsonObject> teams = ProfileController::uniqueAssignedTeams({
             object("{\"id\":3,\"name\":\"Север\",\"teamLogo\":\"l.png\",\"sport\":\"футбол\",\"clubId\":\"9\",\"extra\":1}"),
             object("{\"team_id\":\"3\",\"name\":\"Север дубль\"}"),
