@@ -30,13 +30,17 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("velmoranda"));
     QApplication::setApplicationName(QStringLiteral("velmoranda"));
+    // The desktop matches the window to velmoranda.desktop, its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmoranda"));
     AppDelegate delegate(application);
 
     MainWindow window(initialFrame());
     window.show();
-    window.runApplication();
-    QTimer::singleShot(0, &window, [&sinceStart] {
-        qDebug().noquote() << "[STARTUP] first screen shown after" << sinceStart.elapsed() << "ms";
-    });
+    // Without the application library the window shows why, and the engine has logged it.
+    if (window.runApplication()) {
+        QTimer::singleShot(0, &window, [&sinceStart] {
+            qDebug().noquote() << "[STARTUP] first screen shown after" << sinceStart.elapsed() << "ms";
+        });
+    }
     return application.exec();
 }

@@ -1,6 +1,7 @@
 #include "core/network/endpoints.h"
 #include "core/utils/pref_utils.h"
 #include "platform/file_key_value_store.h"
+#include "tests/support/temporary_endpoints.h"
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/test_registry.h"
 
@@ -92,7 +93,8 @@ private Q_SLOTS:
     void userPhotoIsAnAddressUnderTheUploadsBase()
     {
         testing::TemporaryPreferences prefs;
-        prefs.set(Endpoints::apiBaseKey.toString(), QStringLiteral("https://api.example.ru/"));
+        testing::TemporaryEndpoints endpoints;
+        endpoints.set(Endpoints::apiBaseKey, QStringLiteral("https://api.example.ru/"));
         PrefUtils::setUserPhoto(QString());
         QCOMPARE(PrefUtils::getUserPhoto(), std::nullopt);
         PrefUtils::setUserPhoto(QStringLiteral(" avatar 1.png"));

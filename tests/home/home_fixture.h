@@ -7,6 +7,7 @@
 #include "routes/app_routes.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/temporary_endpoints.h"
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/widget_helpers.h"
 #include "toolkit/dependency_registry.h"
@@ -39,7 +40,7 @@ struct HomeFixture
                          std::function<void(HomeFixture &)> prepare = {})
     {
         toolkit::DependencyRegistry::instance().remove<HomeContainerController>();
-        prefs.pointAt(server.baseUrl());
+        endpoints.pointAt(server.baseUrl());
         if (prepare)
             prepare(*this);
         navigator = new toolkit::Navigator(AppRoutes::pages());
@@ -77,6 +78,7 @@ struct HomeFixture
 
     testing::ManualClock clock;
     testing::TemporaryPreferences prefs;
+    testing::TemporaryEndpoints endpoints;
     testing::ScriptedHttpServer server;
     toolkit::Navigator *navigator = nullptr;
     HomeContainerScreen *container = nullptr;

@@ -9,6 +9,7 @@
 #include "tests/support/platform_doubles.h"
 #include "tests/support/push_doubles.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/temporary_endpoints.h"
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/widget_helpers.h"
@@ -43,7 +44,7 @@ struct ScreenFixture
     {
         PushService::releaseInstance();
         toolkit::DependencyRegistry::instance().remove<LoginController>();
-        prefs.pointAt(server.baseUrl());
+        endpoints.pointAt(server.baseUrl());
         if (prepare)
             prepare(prefs);
         navigator = new toolkit::Navigator(AppRoutes::pages());
@@ -80,6 +81,7 @@ struct ScreenFixture
     }
 
     testing::TemporaryPreferences prefs;
+    testing::TemporaryEndpoints endpoints;
     testing::ScriptedHttpServer server;
     testing::PushDoubles push;
     toolkit::Navigator *navigator = nullptr;

@@ -8,6 +8,7 @@
 #include "tests/support/platform_doubles.h"
 #include "tests/support/push_doubles.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/temporary_endpoints.h"
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/test_helpers.h"
 #include "tests/support/test_registry.h"
@@ -77,11 +78,12 @@ struct SignInFixture
         : push(pushReady)
     {
         PushService::releaseInstance();
-        prefs.pointAt(server.baseUrl());
+        endpoints.pointAt(server.baseUrl());
     }
     ~SignInFixture() { PushService::releaseInstance(); }
 
     testing::TemporaryPreferences prefs;
+    testing::TemporaryEndpoints endpoints;
     testing::ScriptedHttpServer server;
     testing::PushDoubles push;
 };
@@ -293,7 +295,7 @@ private Q_SLOTS:
     void aRefusedConnectionIsAConnectionError()
     {
         SignInFixture fixture;
-        fixture.prefs.pointAt(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+        fixture.endpoints.pointAt(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
         const QVariantMap before = testing::storeValues(fixture.prefs.store());
 
         const Result<qint64> outcome = signIn(QStringLiteral("coach"), QStringLiteral("pw"));
@@ -358,7 +360,6 @@ private Q_SLOTS:
     {
         SignInFixture fixture;
         auto refusing = std::make_shared<RefusingStore>();
-        refusing->setValue(QStringLiteral("velmoranda_endpoint_api_base_v1"), fixture.server.baseUrl());
         refusing->setValue(key(u"userId"), QVariant::fromValue<qlonglong>(7));
         refusing->setValue(key(u"signIn"), true);
         engine::PluginRegistry::instance().publish<platform::KeyValueStore>(refusing);

@@ -34,7 +34,7 @@ const QStringList perUserKeys{PrefUtils::prefixed(u"userId"),        PrefUtils::
                              QStringLiteral("profile_image")};
 const QStringList keptKeys{PrefUtils::prefixed(u"agreedEula"), QStringLiteral("themeData"),
                            PrefUtils::prefixed(u"userClubId"), PrefUtils::prefixed(u"activeWorkspaceType"),
-                           QStringLiteral("velmoranda_endpoint_site_v1"), QStringLiteral("feature_draft")};
+                           QStringLiteral("feature_draft")};
 
 // A parent (no team requests) with the whole set of keys stored. The API base points at an
 // address where nothing listens, so a deletion that reaches the scripted server went to the site.
@@ -53,7 +53,7 @@ struct AccountFixture : ProfileFixture
         prefs.set(PrefUtils::prefixed(u"userClubId"), QVariant::fromValue<qlonglong>(12));
         prefs.set(PrefUtils::prefixed(u"activeWorkspaceType"), QStringLiteral("club"));
         prefs.set(QStringLiteral("feature_draft"), QStringLiteral("{}"));
-        prefs.set(Endpoints::apiBaseKey.toString(), QStringLiteral("http://127.0.0.1:9"));
+        endpoints.set(Endpoints::apiBaseKey, QStringLiteral("http://127.0.0.1:9"));
     }
 
     static StoredUser parent()

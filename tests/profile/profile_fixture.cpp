@@ -30,7 +30,7 @@ RouteFixture::RouteFixture(QSize windowSize)
     : size(windowSize)
 {
     toolkit::DependencyRegistry::instance().remove<ProfileController>();
-    prefs.pointAt(server.baseUrl());
+    endpoints.pointAt(server.baseUrl());
 }
 
 RouteFixture::~RouteFixture()

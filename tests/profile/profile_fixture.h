@@ -2,6 +2,7 @@
 
 #include "tests/support/platform_doubles.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/temporary_endpoints.h"
 #include "tests/support/temporary_preferences.h"
 
 #include <QList>
@@ -31,7 +32,7 @@ struct StoredUser
 
 void storeUser(testing::TemporaryPreferences &prefs, const StoredUser &user);
 
-// A route shown in a window over fresh preferences pointed at a scripted server.
+// A route shown in a window over fresh preferences, the addresses pointed at a scripted server.
 struct RouteFixture
 {
     explicit RouteFixture(QSize size = QSize(1280, 860));
@@ -52,6 +53,7 @@ struct RouteFixture
     bool answerDialog(bool confirm) const;
 
     testing::TemporaryPreferences prefs;
+    testing::TemporaryEndpoints endpoints;
     testing::ScriptedHttpServer server;
     toolkit::Navigator *navigator = nullptr;
     QWidget *window = nullptr;

@@ -1,8 +1,10 @@
-#include "core/utils/pref_utils.h"
 #include "core/json/json_value.h"
+#include "core/network/endpoints.h"
 #include "core/network/http_response.h"
+#include "core/utils/pref_utils.h"
 #include "presentation/profile_screen/controller/profile_controller.h"
 #include "presentation/profile_screen/profile_screen_state.h"
+#include "tests/support/temporary_endpoints.h"
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/test_registry.h"
 
@@ -50,8 +52,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, stored);
         QFETCH(QString, expected);
-        testing::TemporaryPreferences prefs;
-        prefs.set(QStringLiteral("velmoranda_endpoint_api_base_v1"), QStringLiteral("https://api.test"));
+        testing::TemporaryEndpoints endpoints;
+        endpoints.set(Endpoints::apiBaseKey, QStringLiteral("https://api.test"));
         QCOMPARE(ProfileController::normalizeFileUrl(stored), expected);
     }
 
@@ -74,7 +76,8 @@ private Q_SLOTS:
         QFETCH(QVariantMap, stored);
         QFETCH(QString, expected);
         testing::TemporaryPreferences prefs;
-        prefs.set(QStringLiteral("velmoranda_endpoint_api_base_v1"), QStringLiteral("https://api.test"));
+        testing::TemporaryEndpoints endpoints;
+        endpoints.set(Endpoints::apiBaseKey, QStringLiteral("https://api.test"));
         for (auto it = stored.cbegin(); it != stored.cend(); ++it)
             prefs.set(it.key(), it.value());
         QCOMPARE(ProfileController::loadSavedAvatarUrl(), expected);
@@ -128,8 +131,8 @@ private Q_SLOTS:
 
     void assignedTeamsAreNormalisedAndUnique()
     {
-        testing::TemporaryPreferences prefs;
-        prefs.set(QStringLiteral("velmoranda_endpoint_api_base_v1"), QStringLiteral("https://api.test"));
+        testing::TemporaryEndpoints endpoints;
+        endpoints.set(Endpoints::apiBaseKey, QStringLiteral("https://api.test"));
         const QList<QCborMap> teams = ProfileController::uniqueAssignedTeams({
             object("{\"id\":3,\"name\":\"Север\",\"teamLogo\":\"l.png\",\"sport\":\"футбол\",\"clubId\":\"9\",\"extra\":1}"),
             object("{\"team_id\":\"3\",\"name\":\"Север дубль\"}"),

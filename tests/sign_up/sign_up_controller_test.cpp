@@ -36,11 +36,10 @@ QByteArray personReply(const QByteArray &userJson)
     return "{\"status\":\"success\",\"user\":" + userJson + "}";
 }
 
-// Publishes a refusing store that still points the client at the test server.
-std::shared_ptr<RefusingStore> installRefusingStore(const SignUpFixture &fixture)
+// Publishes a refusing store; the addresses still point the client at the test server.
+std::shared_ptr<RefusingStore> installRefusingStore()
 {
     auto refusing = std::make_shared<RefusingStore>();
-    refusing->setValue(QStringLiteral("velmoranda_endpoint_api_base_v1"), fixture.server.baseUrl());
     refusing->setValue(key(u"userId"), QVariant::fromValue<qlonglong>(7));
     refusing->setValue(key(u"signIn"), true);
     engine::PluginRegistry::instance().publish<platform::KeyValueStore>(refusing);
@@ -329,7 +328,7 @@ private Q_SLOTS:
         fixture.server.on(registerPath, ScriptedReply::fromFile(QStringLiteral("sign_up/register_success.json")));
         fixture.fillRegistration(QStringLiteral("Иван"), QStringLiteral("Петров"), QStringLiteral("ivan@club.ru"),
                                  QStringLiteral("secret1"));
-        const auto refusing = installRefusingStore(fixture);
+        const auto refusing = installRefusingStore();
         const QVariantMap before = refusing->values();
 
         QVERIFY(!QCoro::waitFor(fixture.controller()->registerUser()));
@@ -503,7 +502,7 @@ private Q_SLOTS:
         testing::click(fixture.find<QWidget>(QStringLiteral("signUpClubBanner")));
         fixture.fillClub(QStringLiteral("ФК Ромашка"), QStringLiteral("Детский клуб"), QStringLiteral("Москва"),
                          QStringLiteral("club@club.ru"), QStringLiteral("secret1"));
-        const auto refusing = installRefusingStore(fixture);
+        const auto refusing = installRefusingStore();
         const QVariantMap before = refusing->values();
 
         QVERIFY(!QCoro::waitFor(fixture.controller()->submitClubApplication()));

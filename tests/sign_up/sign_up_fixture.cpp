@@ -27,7 +27,7 @@ SignUpFixture::SignUpFixture(QSize size, bool pushReady)
 {
     PushService::releaseInstance();
     toolkit::DependencyRegistry::instance().remove<SignUpController>();
-    prefs.pointAt(server.baseUrl());
+    endpoints.pointAt(server.baseUrl());
     navigator = new toolkit::Navigator(AppRoutes::pages());
     navigator->setAnimationsEnabled(false);
     navigator->offAllNamed(QStringLiteral("/login_screen"));

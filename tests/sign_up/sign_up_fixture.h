@@ -2,6 +2,7 @@
 
 #include "tests/support/push_doubles.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/temporary_endpoints.h"
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/widget_helpers.h"
 #include "toolkit/route_observer.h"
@@ -79,6 +80,7 @@ struct SignUpFixture
                   const QString &password, bool consent = true);
 
     testing::TemporaryPreferences prefs;
+    testing::TemporaryEndpoints endpoints;
     testing::ScriptedHttpServer server;
     testing::PushDoubles push;
     toolkit::Navigator *navigator = nullptr;

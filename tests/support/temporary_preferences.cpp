@@ -1,6 +1,5 @@
 #include "tests/support/temporary_preferences.h"
 
-#include "core/network/endpoints.h"
 #include "core/utils/pref_utils.h"
 #include "engine/plugin_registry.h"
 #include "platform/file_key_value_store.h"
@@ -36,12 +35,6 @@ void TemporaryPreferences::reload()
     m_store = std::make_shared<platform::FileKeyValueStore>(m_store->filePath());
     engine::PluginRegistry::instance().publish<platform::KeyValueStore>(m_store);
     PrefUtils::releaseStore();
-}
-
-void TemporaryPreferences::pointAt(const QString &baseUrl)
-{
-    set(Endpoints::apiBaseKey.toString(), baseUrl);
-    set(Endpoints::siteBaseKey.toString(), baseUrl);
 }
 
 } // namespace testing

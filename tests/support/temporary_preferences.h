@@ -25,8 +25,6 @@ public:
     void set(const QString &key, const QVariant &value);
     // Reads the file again, as the next run of the program would.
     void reload();
-    // Points the API base and the site at a local server.
-    void pointAt(const QString &baseUrl);
 
 private:
     QTemporaryDir m_dir;

@@ -3,6 +3,7 @@
 #include "core/json/ordered_json.h"
 #include "presentation/workspace_os/workspace_server_storage.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/temporary_endpoints.h"
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/test_registry.h"
 #include "tests/tracker_ai_archive/ai_archive_test_support.h"
@@ -45,12 +46,13 @@ struct Setup
 {
     ScriptedHttpServer server;
     testing::TemporaryPreferences preferences;
+    testing::TemporaryEndpoints endpoints;
     FakeWorkspace workspace{server};
     std::optional<TrackerWorkspaceAiArchiveService> service;
 
     Setup()
     {
-        preferences.pointAt(server.baseUrl());
+        endpoints.pointAt(server.baseUrl());
         service.emplace();
     }
 };

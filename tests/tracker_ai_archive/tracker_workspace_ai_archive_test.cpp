@@ -5,6 +5,7 @@
 #include "presentation/workspace_os/workspace_sync_signal.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/temporary_endpoints.h"
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/test_registry.h"
 #include "tests/tracker_ai_archive/ai_archive_test_support.h"
@@ -43,12 +44,13 @@ struct Setup
 {
     ScriptedHttpServer server;
     testing::TemporaryPreferences preferences;
+    testing::TemporaryEndpoints endpoints;
     FakeWorkspace workspace{server};
     std::optional<TrackerWorkspaceAiArchiveService> service; // made once the addresses point here
 
     Setup()
     {
-        preferences.pointAt(server.baseUrl());
+        endpoints.pointAt(server.baseUrl());
         service.emplace();
     }
 
@@ -818,7 +820,7 @@ private Q_SLOTS:
         setup.scriptTeamTraining();
         ScriptedHttpServer aiServer;
         aiServer.on(chatPath, reply(map({{u"answer"_qs, u"С отдельного сервера."_qs}})));
-        setup.preferences.set(Endpoints::aiBaseKey.toString(), aiServer.baseUrl());
+        setup.endpoints.set(Endpoints::aiBaseKey, aiServer.baseUrl());
         const TrackerWorkspaceAiArchiveService service;
         const auto result = finish(service.archiveTraining(3, mayThird, false, {812}, 7, {}, 5));
         QVERIFY(result && result->ok());

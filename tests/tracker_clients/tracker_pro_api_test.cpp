@@ -3,6 +3,7 @@
 #include "presentation/tracker/services/tracker_pro_api.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/temporary_endpoints.h"
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/test_registry.h"
 #include "tests/tracker_clients/await_result.h"
@@ -119,8 +120,9 @@ private Q_SLOTS:
     void baseFollowsTheApiServer()
     {
         testing::TemporaryPreferences preferences;
+        testing::TemporaryEndpoints endpoints;
         ScriptedHttpServer server;
-        preferences.pointAt(server.baseUrl());
+        endpoints.pointAt(server.baseUrl());
         QCOMPARE(Endpoints::trackerApiBase(), trackerBase(server));
         server.on(path("get_tracker_devices.php"),
                   ScriptedReply::json(QJsonObject{{"devices", QJsonArray{QJsonObject{{"id", 3}, {"device_uuid", "AA"}}}}}));
@@ -129,7 +131,7 @@ private Q_SLOTS:
         QVERIFY2(devices.ok(), qPrintable(devices.error()));
         QCOMPARE(devices->first().deviceUuid, QStringLiteral("AA"));
 
-        preferences.set(Endpoints::trackerApiBaseKey.toString(), server.baseUrl() + QStringLiteral("/other/"));
+        endpoints.set(Endpoints::trackerApiBaseKey, server.baseUrl() + QStringLiteral("/other/"));
         QCOMPARE(Endpoints::trackerApiBase(), server.baseUrl() + QStringLiteral("/other"));
     }
 

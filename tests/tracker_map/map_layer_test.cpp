@@ -4,7 +4,7 @@
 #include "presentation/tracker/widgets/tracker_2gis_map_layer.h"
 #include "presentation/tracker/widgets/tracker_2gis_map_page.h"
 #include "tests/support/manual_clock.h"
-#include "tests/support/temporary_preferences.h"
+#include "tests/support/temporary_endpoints.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/widget_helpers.h"
 
@@ -137,11 +137,6 @@ struct Fixture
     FakeWebView *web = nullptr;
 };
 
-void setPreference(testing::TemporaryPreferences &preferences, QStringView key, const QString &value)
-{
-    preferences.set(key.toString(), value);
-}
-
 } // namespace
 
 class Tracker2GisMapLayerTest : public QObject
@@ -152,20 +147,20 @@ private Q_SLOTS:
     void init()
     {
         m_clock = std::make_unique<testing::ManualClock>();
-        m_preferences = std::make_unique<testing::TemporaryPreferences>();
-        setPreference(*m_preferences, Endpoints::mapGlKeyKey, QStringLiteral("11111111-2222-3333-4444-555555555555"));
+        m_endpoints = std::make_unique<testing::TemporaryEndpoints>();
+        m_endpoints->set(Endpoints::mapGlKeyKey, QStringLiteral("11111111-2222-3333-4444-555555555555"));
         FakeWebView::acceptPages = true;
     }
 
     void cleanup()
     {
-        m_preferences.reset();
+        m_endpoints.reset();
         m_clock.reset();
     }
 
     void withoutAKeyNothingIsCreated()
     {
-        setPreference(*m_preferences, Endpoints::mapGlKeyKey, QStringLiteral("   "));
+        m_endpoints->set(Endpoints::mapGlKeyKey, QStringLiteral("   "));
         Fixture fixture;
         QVERIFY(!fixture.web);
         QCOMPARE(fixture.factory->requests, 0);
@@ -205,7 +200,7 @@ private Q_SLOTS:
         QFETCH(bool, byApplication);
         QFETCH(bool, allowed);
         if (!scriptHost.isEmpty())
-            setPreference(*m_preferences, Endpoints::mapGlScriptHostKey, scriptHost);
+            m_endpoints->set(Endpoints::mapGlScriptHostKey, scriptHost);
         Fixture fixture;
         QVERIFY(fixture.web);
         const platform::WebViewOptions &options = fixture.web->options;
@@ -484,7 +479,7 @@ private Q_SLOTS:
         QCOMPARE(fixture.layer->findChild<QLabel *>(QStringLiteral("trackerMapStatusText"))->text(),
                  QStringLiteral("Спутниковый источник не задан — показана карта"));
 
-        setPreference(*m_preferences, Endpoints::satelliteTileKeyKey, QStringLiteral("abcDEF1234567890ghij"));
+        m_endpoints->set(Endpoints::satelliteTileKeyKey, QStringLiteral("abcDEF1234567890ghij"));
         parameters.showLabels = false;
         fixture.layer->setParameters(parameters);
         QVERIFY(!fixture.overlayShown("trackerMapStatusBadge"));
@@ -492,7 +487,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<testing::ManualClock> m_clock;
-    std::unique_ptr<testing::TemporaryPreferences> m_preferences;
+    std::unique_ptr<testing::TemporaryEndpoints> m_endpoints;
 };
 
 class TrackerMapSettingsTest : public QObject
@@ -500,14 +495,14 @@ class TrackerMapSettingsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { m_preferences = std::make_unique<testing::TemporaryPreferences>(); }
-    void cleanup() { m_preferences.reset(); }
+    void init() { m_endpoints = std::make_unique<testing::TemporaryEndpoints>(); }
+    void cleanup() { m_endpoints.reset(); }
 
     void mapKeyIsASettingWithoutABuiltInValue()
     {
         QCOMPARE(Tracker2GisMapLayer::mapGlKey(), QString());
         QVERIFY(!Tracker2GisMapLayer::hasMapKey());
-        setPreference(*m_preferences, Endpoints::mapGlKeyKey, QStringLiteral("  abc  "));
+        m_endpoints->set(Endpoints::mapGlKeyKey, QStringLiteral("  abc  "));
         QCOMPARE(Tracker2GisMapLayer::mapGlKey(), QStringLiteral("abc"));
         QVERIFY(Tracker2GisMapLayer::hasMapKey());
     }
@@ -538,9 +533,9 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, tileTemplate);
         QFETCH(QString, expected);
-        setPreference(*m_preferences, Endpoints::satelliteTileServiceKey, service);
-        setPreference(*m_preferences, Endpoints::satelliteTileKeyKey, key);
-        setPreference(*m_preferences, Endpoints::satelliteTileTemplateKey, tileTemplate);
+        m_endpoints->set(Endpoints::satelliteTileServiceKey, service);
+        m_endpoints->set(Endpoints::satelliteTileKeyKey, key);
+        m_endpoints->set(Endpoints::satelliteTileTemplateKey, tileTemplate);
         QCOMPARE(Tracker2GisMapLayer::satelliteTileUrl(), expected);
         QCOMPARE(Tracker2GisMapLayer::hasSatelliteSource(), !expected.isEmpty());
     }
@@ -548,7 +543,7 @@ private Q_SLOTS:
     void attributionHasADefault()
     {
         QCOMPARE(Tracker2GisMapLayer::satelliteAttribution(), QStringLiteral("© MapTiler © OpenStreetMap contributors"));
-        setPreference(*m_preferences, Endpoints::satelliteAttributionKey, QStringLiteral(" © Снимки "));
+        m_endpoints->set(Endpoints::satelliteAttributionKey, QStringLiteral(" © Снимки "));
         QCOMPARE(Tracker2GisMapLayer::satelliteAttribution(), QStringLiteral("© Снимки"));
     }
 
@@ -570,15 +565,15 @@ private Q_SLOTS:
         QFETCH(QString, configured);
         QFETCH(QString, scriptHost);
         QFETCH(QString, libraryCdn);
-        setPreference(*m_preferences, Endpoints::mapGlScriptHostKey, configured);
-        setPreference(*m_preferences, Endpoints::mapLibraryCdnKey, configured);
+        m_endpoints->set(Endpoints::mapGlScriptHostKey, configured);
+        m_endpoints->set(Endpoints::mapLibraryCdnKey, configured);
         const TrackerGeoMapPage::PageConfig config = TrackerGeoMapPage::currentConfig(TrackerGeoBaseLayer::dgis);
         QCOMPARE(config.scriptHost, scriptHost);
         QCOMPARE(config.libraryCdn, libraryCdn);
     }
 
 private:
-    std::unique_ptr<testing::TemporaryPreferences> m_preferences;
+    std::unique_ptr<testing::TemporaryEndpoints> m_endpoints;
 };
 
 VELMORANDA_TEST(Tracker2GisMapLayerTest)

@@ -5,7 +5,7 @@
 #include "platform/webview/web_view_loader.h"
 #include "presentation/tracker/widgets/tracker_2gis_map_layer.h"
 #include "tests/support/scripted_http_server.h"
-#include "tests/support/temporary_preferences.h"
+#include "tests/support/temporary_endpoints.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/widget_helpers.h"
 
@@ -262,10 +262,10 @@ private Q_SLOTS:
     {
         testing::ScriptedHttpServer server;
         server.on(QStringLiteral("/api/js/v1"), testing::ScriptedReply::raw(stubScript(), "application/javascript"));
-        testing::TemporaryPreferences preferences;
-        preferences.set(Endpoints::mapGlKeyKey.toString(), QStringLiteral("11111111-2222-3333-4444-555555555555"));
-        preferences.set(Endpoints::mapGlScriptHostKey.toString(), server.baseUrl());
-        preferences.set(Endpoints::mapLibraryCdnKey.toString(), server.baseUrl());
+        testing::TemporaryEndpoints endpoints;
+        endpoints.set(Endpoints::mapGlKeyKey, QStringLiteral("11111111-2222-3333-4444-555555555555"));
+        endpoints.set(Endpoints::mapGlScriptHostKey, server.baseUrl());
+        endpoints.set(Endpoints::mapLibraryCdnKey, server.baseUrl());
         auto listener = std::make_shared<ListeningWebViewFactory>(m_facility);
         engine::PluginRegistry::instance().publish<platform::WebViewFactory>(listener);
 

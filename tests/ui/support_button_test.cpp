@@ -1,6 +1,7 @@
 #include "engine/plugin_registry.h"
 #include "tests/support/platform_doubles.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/temporary_endpoints.h"
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/widget_helpers.h"
@@ -22,12 +23,14 @@ private Q_SLOTS:
     void init()
     {
         m_prefs = std::make_unique<testing::TemporaryPreferences>();
-        m_prefs->pointAt(m_server.baseUrl());
+        m_endpoints = std::make_unique<testing::TemporaryEndpoints>();
+        m_endpoints->pointAt(m_server.baseUrl());
     }
 
     void cleanup()
     {
         engine::PluginRegistry::instance().publish<platform::UrlOpener>(std::shared_ptr<platform::UrlOpener>());
+        m_endpoints.reset();
         m_prefs.reset();
     }
 
@@ -81,6 +84,7 @@ private Q_SLOTS:
 private:
     testing::ScriptedHttpServer m_server;
     std::unique_ptr<testing::TemporaryPreferences> m_prefs;
+    std::unique_ptr<testing::TemporaryEndpoints> m_endpoints;
 };
 
 VELMORANDA_TEST(SupportButtonTest)

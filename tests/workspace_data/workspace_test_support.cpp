@@ -28,12 +28,14 @@ void ServerTestCase::init()
 {
     m_preferences = std::make_unique<testing::TemporaryPreferences>();
     m_server = std::make_unique<testing::ScriptedHttpServer>();
-    m_preferences->pointAt(m_server->baseUrl());
+    m_endpoints = std::make_unique<testing::TemporaryEndpoints>();
+    m_endpoints->pointAt(m_server->baseUrl());
 }
 
 void ServerTestCase::cleanup()
 {
     m_server.reset();
+    m_endpoints.reset();
     m_preferences.reset();
 }
 

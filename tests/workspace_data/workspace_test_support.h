@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/temporary_endpoints.h"
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/test_helpers.h"
 
@@ -17,8 +18,8 @@
 
 namespace workspace_testing {
 
-// A test class whose every test function gets a fresh preferences file pointed at a fresh
-// scripted server (built in init(), dropped in cleanup()). A class with more to set up calls
+// A test class whose every test function gets a fresh preferences file and addresses pointed
+// at a fresh scripted server (built in init(), dropped in cleanup()). A class with more to set up calls
 // these from its own init() and cleanup().
 class ServerTestCase : public QObject
 {
@@ -26,6 +27,7 @@ class ServerTestCase : public QObject
 
 protected:
     std::unique_ptr<testing::TemporaryPreferences> m_preferences;
+    std::unique_ptr<testing::TemporaryEndpoints> m_endpoints;
     std::unique_ptr<testing::ScriptedHttpServer> m_server;
 
 protected Q_SLOTS:

@@ -1,9 +1,14 @@
 #include "core/network/endpoints.h"
 
-#include "core/utils/pref_utils.h"
-
 #include <QDebug>
+#include <QFileInfo>
+#include <QHash>
 #include <QHostAddress>
+#include <QMutex>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <optional>
 
 namespace {
 
@@ -22,7 +27,94 @@ QString relativePath(QStringView path)
     return relative;
 }
 
+// The general section of the configuration file, read on first use and kept until reload().
+// Addresses may be asked for from a worker thread, hence the lock.
+class ConfigurationFile
+{
+public:
+    static ConfigurationFile &instance()
+    {
+        static ConfigurationFile file;
+        return file;
+    }
+
+    QString value(QStringView key)
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (!m_values)
+            m_values = read(m_path.isEmpty() ? Endpoints::defaultConfigurationFile() : m_path);
+        return m_values->value(key.toString());
+    }
+
+    void setPath(const QString &path)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_path = path;
+        m_values.reset();
+    }
+
+    void forget()
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_values.reset();
+    }
+
+private:
+    static QHash<QString, QString> read(const QString &path)
+    {
+        QHash<QString, QString> values;
+        if (!QFileInfo::exists(path))
+            return values;
+        const QSettings file(path, QSettings::IniFormat);
+        if (file.status() != QSettings::NoError) {
+            qWarning().noquote() << "[ENDPOINTS] cannot read" << path << "- using the built-in addresses";
+            return values;
+        }
+        const QStringList keys = file.childKeys();
+        for (const QString &key : keys) {
+            const QVariant value = file.value(key);
+            // An unquoted value with commas reads as a list; the person wrote one text (a quoted
+            // value keeps its commas exactly).
+            values.insert(key, value.userType() == QMetaType::QStringList ? value.toStringList().join(u", ")
+                                                                          : value.toString());
+        }
+        return values;
+    }
+
+    QMutex m_mutex;
+    QString m_path;
+    std::optional<QHash<QString, QString>> m_values;
+};
+
+QString trimmedSetting(QStringView key)
+{
+    return ConfigurationFile::instance().value(key).trimmed();
+}
+
+// What a refused address is logged as: its scheme and host, never a key or password it carries.
+QString safeForLog(const QString &address)
+{
+    return QUrl(address).toDisplayString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery
+                                         | QUrl::RemoveFragment);
+}
+
 } // namespace
+
+QString Endpoints::defaultConfigurationFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/velmoranda/velmoranda.conf");
+}
+
+void Endpoints::setConfigurationFile(const QString &path)
+{
+    ConfigurationFile::instance().setPath(path);
+}
+
+void Endpoints::reload()
+{
+    ConfigurationFile::instance().forget();
+}
 
 bool Endpoints::isAcceptableBase(const QUrl &url)
 {
@@ -38,11 +130,11 @@ bool Endpoints::isAcceptableBase(const QUrl &url)
 
 QString Endpoints::secureBaseSetting(QStringView key, QStringView fallback)
 {
-    const QString configured = PrefUtils::getStringValue(key.toString()).value_or(QString()).trimmed();
+    const QString configured = trimmedSetting(key);
     if (configured.isEmpty())
         return fallback.toString();
     if (!isAcceptableBase(QUrl(configured))) {
-        qWarning().noquote() << "[ENDPOINTS] refusing" << key << "=" << configured
+        qWarning().noquote() << "[ENDPOINTS] refusing" << key << "=" << safeForLog(configured)
                              << "- only https (or http to this machine) may carry passwords; using"
                              << fallback;
         return fallback.toString();
@@ -90,15 +182,6 @@ QUrl Endpoints::site(QStringView path)
     return QUrl(siteBase() + u'/' + relativePath(path));
 }
 
-namespace {
-
-QString trimmedSetting(QStringView key)
-{
-    return PrefUtils::getStringValue(key.toString()).value_or(QString()).trimmed();
-}
-
-} // namespace
-
 QString Endpoints::mapGlKey()
 {
     return trimmedSetting(mapGlKeyKey);
@@ -126,7 +209,12 @@ QString Endpoints::satelliteTileKey()
 
 QString Endpoints::satelliteTileTemplate()
 {
-    return trimmedSetting(satelliteTileTemplateKey);
+    const QString configured = trimmedSetting(satelliteTileTemplateKey);
+    if (configured.isEmpty() || isAcceptableBase(QUrl(configured)))
+        return configured;
+    qWarning().noquote() << "[ENDPOINTS] refusing" << satelliteTileTemplateKey << "=" << safeForLog(configured)
+                         << "- the tile key travels in it, so only https (or http to this machine)";
+    return {};
 }
 
 QString Endpoints::satelliteAttribution()

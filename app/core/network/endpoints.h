@@ -3,12 +3,22 @@
 #include <QString>
 #include <QUrl>
 
-// The addresses the client talks to. Each is a setting with its default here, read from the
-// preferences store under its own key, so a test or a user points the client elsewhere
-// without a rebuild.
+// The addresses the client talks to and the keys of the map services. Each is a setting with
+// its default here, read from the configuration file a person edits
+// (~/.config/velmoranda/velmoranda.conf, INI, keys in the general section), so a test or a
+// user points the client elsewhere without a rebuild. The file is optional: absent, every
+// setting takes its default. It is read once and kept; reload() reads it again.
 class Endpoints
 {
 public:
+    // The configuration file in the user's XDG config folder.
+    static QString defaultConfigurationFile();
+    // Reads the settings from `path` from now on (a test's own file); an empty path returns
+    // to the default file.
+    static void setConfigurationFile(const QString &path);
+    // Forgets what was read, so the next address comes from the file as it is now.
+    static void reload();
+
     static constexpr QStringView apiBaseKey = u"velmoranda_endpoint_api_base_v1";
     static constexpr QStringView siteBaseKey = u"velmoranda_endpoint_site_v1";
     static constexpr QStringView trackerApiBaseKey = u"velmoranda_endpoint_tracker_api_base_v1";
@@ -65,7 +75,8 @@ public:
     static QString satelliteTileService();
     // The satellite tile service's key (trimmed; empty when not set).
     static QString satelliteTileKey();
-    // A full satellite tile template with {z}, {x}, {y} (trimmed; empty when not set).
+    // A full satellite tile template with {z}, {x}, {y} (trimmed; empty when not set, and
+    // when it is not https or this machine, since it may carry the service's key).
     static QString satelliteTileTemplate();
     // The attribution shown under satellite tiles.
     static QString satelliteAttribution();
