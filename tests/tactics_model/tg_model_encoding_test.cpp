@@ -325,6 +325,13 @@ private Q_SLOTS:
                                  << std::optional<qint64>();
         QTest::newRow("whole real id") << QByteArray("{'type': 'rect', 'id': 12.0}") << u"12.0"_s << u"default"_s
                                        << false << std::optional<qint64>();
+        // Text forms of reals: shortest digits with a fraction, an exponent only below 1e-6 or from 1e21.
+        QTest::newRow("large whole real id") << QByteArray("{'type': 'rect', 'id': 1e16}") << u"10000000000000000.0"_s
+                                             << u"default"_s << false << std::optional<qint64>();
+        QTest::newRow("tiny real id") << QByteArray("{'type': 'rect', 'id': 1e-7}") << u"1e-7"_s << u"default"_s
+                                      << false << std::optional<qint64>();
+        QTest::newRow("list id") << QByteArray("{'type': 'rect', 'id': [1, 'a']}") << u"[1,\"a\"]"_s << u"default"_s
+                                 << false << std::optional<qint64>();
         QTest::newRow("empty layer stays") << QByteArray("{'type': 'rect', 'layer': ''}") << QString() << QString()
                                            << false << std::optional<qint64>();
         QTest::newRow("locked text is false") << QByteArray("{'type': 'rect', 'locked': 'true'}") << QString()
@@ -337,6 +344,8 @@ private Q_SLOTS:
                                       << u"default"_s << false << std::optional<qint64>(12);
         QTest::newRow("created word") << QByteArray("{'type': 'rect', 'createdAt': 'abc'}") << QString()
                                       << u"default"_s << false << std::optional<qint64>();
+        QTest::newRow("created real text") << QByteArray("{'type': 'rect', 'createdAt': '12.9'}") << QString()
+                                           << u"default"_s << false << std::optional<qint64>();
         QTest::newRow("created huge real") << QByteArray("{'type': 'rect', 'createdAt': 1e300}") << QString()
                                            << u"default"_s << false << std::optional<qint64>();
     }

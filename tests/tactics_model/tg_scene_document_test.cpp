@@ -224,6 +224,8 @@ private Q_SLOTS:
                                                     << u"selected_ids"_s << QByteArray("[\"a\",\"5\"]");
         QTest::newRow("selection as text") << QByteArray("{'selected_ids': 'a'}") << u"selected_ids"_s
                                            << QByteArray("[]");
+        QTest::newRow("selection of reals") << QByteArray("{'selected_ids': [12.0, 1e16, 1e-7]}") << u"selected_ids"_s
+                                            << QByteArray("[\"12.0\",\"10000000000000000.0\",\"1e-7\"]");
         QTest::newRow("blank picture") << QByteArray("{'custom_field_texture_base64': '   '}")
                                        << u"custom_field_texture_base64"_s << QByteArray("null");
         QTest::newRow("trimmed picture name") << QByteArray("{'custom_field_texture_name': '  pitch.png '}")

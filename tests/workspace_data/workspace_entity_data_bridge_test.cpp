@@ -60,6 +60,8 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("trainerId");
         QTest::newRow("padded text id") << map({{"team_id", QStringLiteral("12 ")}}) << qint64(12) << QStringLiteral("Команда") << qint64(0);
         QTest::newRow("real truncated") << map({{"team_id", 12.9}, {"trainer_id", 7.5}}) << qint64(12) << QStringLiteral("Команда") << qint64(7);
+        QTest::newRow("real beyond 64 bits") << map({{"team_id", 1e300}, {"trainer_id", -1e19}}) << qint64(0)
+                                             << QStringLiteral("Команда") << qint64(0);
         QTest::newRow("unreadable first key wins") << map({{"team_id", QStringLiteral("abc")}, {"id", 5}})
                                                    << qint64(0) << QStringLiteral("Команда") << qint64(5);
         QTest::newRow("null name passes on") << map({{"team_name", QCborValue(nullptr)}, {"name", QStringLiteral("U12")}})

@@ -1,5 +1,6 @@
 #include "core/personal_workspace/personal_workspace_os_service.h"
 
+#include "core/json/json_value.h"
 #include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
@@ -14,8 +15,8 @@ using namespace Qt::StringLiterals;
 
 using namespace std::chrono_literals;
 
-using workspace_values::isPresent;
-using workspace_values::textForm;
+using json::isPresent;
+using json::textForm;
 
 namespace {
 
@@ -71,21 +72,6 @@ void addParent(QueryItems &fields, std::optional<qint64> parentId)
 {
     if (parentId && *parentId > 0)
         fields.append({u"parent_id"_s, QString::number(*parentId)});
-}
-
-std::optional<qint64> integerOf(const QCborValue &value)
-{
-    if (value.isInteger())
-        return value.toInteger();
-    if (value.isDouble())
-        return std::nullopt;
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 number = value.toString().trimmed().toLongLong(&ok);
-        if (ok)
-            return number;
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -189,7 +175,7 @@ QCoro::Task<Result<QList<QCborMap>>> PersonalWorkspaceOsService::listRecursive(q
     QSet<qint64> seen;
     while (!queue.isEmpty()) {
         const Entry entry = queue.takeFirst();
-        const std::optional<qint64> parentId = integerOf(entry.parentId);
+        const std::optional<qint64> parentId = json::integer(entry.parentId);
         const QString parentTitle = entry.parentTitle.trimmed();
         const R items = co_await list(u"schemes"_s, userId,
                                       parentId && *parentId >= 1 ? parentId : std::nullopt);
@@ -197,7 +183,7 @@ QCoro::Task<Result<QList<QCborMap>>> PersonalWorkspaceOsService::listRecursive(q
             co_return R::failure(items.error());
         for (QCborMap item : *items) {
             const QCborValue kind = item.value(u"kind"_s);
-            const std::optional<qint64> folderId = integerOf(item.value(u"id"_s));
+            const std::optional<qint64> folderId = json::integer(item.value(u"id"_s));
             const QCborValue name = item.value(u"name"_s);
             item.insert(u"_workspace_parent_id"_s, entry.parentId);
             item.insert(u"_workspace_parent_title"_s, parentTitle);
@@ -219,8 +205,5 @@ std::optional<QCborMap> PersonalWorkspaceOsService::decodeDocumentContent(const 
     const QString text = isPresent(content) ? textForm(content).trimmed() : QString();
     if (text.isEmpty())
         return std::nullopt;
-    const auto value = OrderedJson::parse(text.toUtf8());
-    if (!value || !value->isMap())
-        return std::nullopt;
-    return value->toMap();
+    return json::parseObject(text.toUtf8());
 }

@@ -1,6 +1,6 @@
 #include "presentation/training_graphics/tg_analytics_overlay.h"
 
-#include "core/json/ordered_json.h"
+#include "core/json/json_value.h"
 #include "toolkit/clock.h"
 
 #include <QDebug>
@@ -72,11 +72,6 @@ TgElementPtr mapGeometry(const TgElementPtr &element, F f, double turn)
 bool isStamp(const TgElementPtr &element)
 {
     return element && element->elementKind() == TgElementKind::stamp;
-}
-
-QByteArray textForm(const TgElementPtr &element)
-{
-    return OrderedJson::write(QCborValue(element->toJson()));
 }
 
 } // namespace
@@ -355,9 +350,7 @@ Status TgAnalyticsOverlayController::replaceFromJson(const QCborArray &items)
         QCborMap textKeyed;
         const QCborMap map = item.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            const QCborValue key = it.key();
-            const QString keyText = key.isString() ? key.toString() : QString::fromUtf8(OrderedJson::write(key));
-            textKeyed.insert(keyText, it.value());
+            textKeyed.insert(json::textForm(it.key()), it.value());
         }
         Result<TgElementPtr> element = TgElement::fromJson(textKeyed);
         if (!element.ok())
@@ -545,7 +538,7 @@ void TgAnalyticsOverlayController::applyStyleToSelected(std::optional<TgColor> c
     } else if (const auto *stamp = tgAs<TgStamp>(selected)) {
         copy = std::make_shared<const TgStamp>(stamp->copyWith({.color = color}));
     }
-    if (copy == selected || textForm(copy) == textForm(selected))
+    if (copy == selected || json::textForm(copy->toJson()) == json::textForm(selected->toJson()))
         return;
     const qsizetype index = indexOfId(selected->id);
     if (index < 0)

@@ -7,7 +7,8 @@
 #include <optional>
 
 // Readers and writers of single JSON values shared by the two element encodings of the tactics
-// board.
+// board. Texts, lenient reals and alias keys are read through the shared json:: readers; what
+// is here reads a value the way only the board does.
 namespace tgjson {
 
 // A value that an element encoding does not tolerate; thrown while an element is read and turned
@@ -19,22 +20,12 @@ struct ReadError
 [[noreturn]] void fail(const QString &message);
 
 bool isNumber(const QCborValue &value);
-// Null or missing.
-bool isAbsent(const QCborValue &value);
-// The text form of any value: texts as they are, numbers in decimal (a whole real with
-// ".0"), truth values as "true"/"false", null and missing as the empty text.
-QString textForm(const QCborValue &value);
-// A finite real from a decimal text (sign, fraction, exponent, blanks around it); not NaN or
-// infinity, not hexadecimal.
-std::optional<double> parseReal(const QString &text);
-// A decimal integer text (blanks around it allowed).
-std::optional<qint64> parseInteger(const QString &text);
-// An integer or a finite real as a real; nothing otherwise.
-std::optional<double> finiteNumber(const QCborValue &value);
-// A finite real truncated toward zero, when it fits a 64-bit integer.
-std::optional<qint64> truncatedInteger(double value);
-// A finite number, or the finite real of a numeric text; the fallback otherwise.
-double realFromJson(const QCborValue &value, double fallback);
+// A finite number as a real; a numeric text is not a number here (sizes of rectangles and
+// circles, coordinates of points).
+std::optional<double> realFromNumber(const QCborValue &value);
+// A number truncated toward zero; a numeric text is not a number here (point indexes, font
+// weight indexes).
+std::optional<qint64> truncatedNumber(const QCborValue &value);
 
 // The finite numbers of a list, numeric texts included and anything else skipped; nothing for a
 // value that is no list or a list without numbers.

@@ -8,6 +8,8 @@
 #include "presentation/training_graphics/tg_element_json_p.h"
 #include "presentation/training_graphics/tg_json_values.h"
 
+#include "core/json/json_value.h"
+
 #include <QCborArray>
 
 namespace {
@@ -15,21 +17,10 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace tgjson;
 
-// Rectangle and circle sizes take numbers only; a numeric text keeps the default.
-double numberFromJson(const QCborValue &value, double fallback)
-{
-    return finiteNumber(value).value_or(fallback);
-}
-
+// A number truncated toward zero, or a text holding a decimal integer ("12.9" as text is none).
 std::optional<qint64> intFromJson(const QCborValue &value)
 {
-    if (value.isInteger())
-        return value.toInteger();
-    if (value.isDouble())
-        return truncatedInteger(value.toDouble());
-    if (value.isString())
-        return parseInteger(value.toString());
-    return std::nullopt;
+    return value.isString() ? json::integer(value) : truncatedNumber(value);
 }
 
 TgColor colorFromJson(const QCborValue &value, TgColor fallback)
@@ -58,7 +49,7 @@ TgColor colorFromJson(const QCborValue &value, TgColor fallback)
             return TgColor(0xFF000000u + number);
         return TgColor(number);
     }
-    if (auto number = parseInteger(text))
+    if (const auto number = json::parseInteger(text))
         return colorBits(*number);
     return fallback;
 }
@@ -67,13 +58,10 @@ QPointF offFromJson(const QCborValue &value)
 {
     if (value.isMap()) {
         const QCborMap map = value.toMap();
-        auto coordinate = [&map](const QString &key, const QString &alias) {
-            QCborValue v = map.value(key);
-            if (isAbsent(v))
-                v = map.value(alias);
-            return finiteNumber(v).value_or(0.0);
+        auto coordinate = [&map](json::Keys keys) {
+            return realFromNumber(json::firstPresent(map, keys)).value_or(0.0);
         };
-        return QPointF(coordinate(u"dx"_s, u"x"_s), coordinate(u"dy"_s, u"y"_s));
+        return QPointF(coordinate({u"dx", u"x"}), coordinate({u"dy", u"y"}));
     }
     if (value.isArray()) {
         const QCborArray list = value.toArray();
@@ -81,7 +69,7 @@ QPointF offFromJson(const QCborValue &value)
             return QPointF();
         if (!isNumber(list.at(0)) || !isNumber(list.at(1)))
             fail(u"Точка элемента задана списком, в котором первые два значения не числа"_s);
-        return QPointF(finiteNumber(list.at(0)).value_or(0.0), finiteNumber(list.at(1)).value_or(0.0));
+        return QPointF(realFromNumber(list.at(0)).value_or(0.0), realFromNumber(list.at(1)).value_or(0.0));
     }
     return QPointF();
 }
@@ -101,7 +89,7 @@ TgPoints pointsFromJson(const QCborValue &value)
 template <class E>
 E enumFromJson(const QCborValue &value, E fallback)
 {
-    return tgEnumFromName<E>(textForm(value)).value_or(fallback);
+    return tgEnumFromName<E>(json::presentText(value)).value_or(fallback);
 }
 
 // Reads the keys of one element map.
@@ -116,8 +104,9 @@ public:
     QCborValue value(const QString &key) const { return m_map.value(key); }
     bool contains(const QString &key) const { return m_map.contains(key); }
 
-    double real(const QString &key, double fallback) const { return realFromJson(value(key), fallback); }
-    double number(const QString &key, double fallback) const { return numberFromJson(value(key), fallback); }
+    double real(const QString &key, double fallback) const { return json::real(value(key)).value_or(fallback); }
+    // Rectangle and circle sizes take numbers only; a numeric text keeps the default.
+    double number(const QString &key, double fallback) const { return realFromNumber(value(key)).value_or(fallback); }
     double opacity(const QString &key = u"opacity"_s) const { return qBound(0.0, real(key, 1), 1.0); }
     TgColor color(const QString &key, TgColor fallback) const { return colorFromJson(value(key), fallback); }
     QPointF point(const QString &key) const { return offFromJson(value(key)); }
@@ -132,13 +121,11 @@ public:
 
     void base(TgElement &element) const
     {
-        element.id = textForm(value(u"id"_s));
-        const QCborValue layer = value(u"layer"_s);
-        element.layer = isAbsent(layer) ? u"default"_s : textForm(layer);
+        element.id = json::presentText(value(u"id"_s));
+        element.layer = json::textOf(value(u"layer"_s)).value_or(u"default"_s);
         element.locked = truth(u"locked"_s);
         element.hidden = truth(u"hidden"_s);
-        const QCborValue name = value(u"name"_s);
-        element.name = isAbsent(name) ? std::nullopt : std::optional<QString>(textForm(name));
+        element.name = json::textOf(value(u"name"_s));
         element.createdAt = intFromJson(value(u"createdAt"_s));
     }
 
@@ -198,22 +185,14 @@ void readText(const Reader &r, TgText &e)
 {
     r.base(e);
     e.position = r.point(u"position"_s);
-    const QCborValue text = r.value(u"text"_s);
-    e.text = textForm(text);
+    e.text = json::presentText(r.value(u"text"_s));
     e.size = r.real(u"size"_s, 18);
     e.color = r.color(u"color"_s, 0xFF000000);
     e.opacity = r.opacity();
     e.rotation = r.real(u"rotation"_s, 0);
-    const QCborValue family = r.value(u"fontFamily"_s);
-    e.fontFamily = isAbsent(family) ? std::nullopt : std::optional<QString>(textForm(family));
-    const QCborValue weight = r.value(u"weight"_s);
-    e.weight = tgDefaultTextWeight;
-    if (weight.isInteger()) {
-        e.weight = tgFontWeightFromIndex(weight.toInteger()).value_or(tgDefaultTextWeight);
-    } else if (weight.isDouble()) {
-        if (auto index = truncatedInteger(weight.toDouble()))
-            e.weight = tgFontWeightFromIndex(*index).value_or(tgDefaultTextWeight);
-    }
+    e.fontFamily = json::textOf(r.value(u"fontFamily"_s));
+    const std::optional<qint64> weight = truncatedNumber(r.value(u"weight"_s));
+    e.weight = weight ? tgFontWeightFromIndex(*weight).value_or(tgDefaultTextWeight) : tgDefaultTextWeight;
     e.alignment = r.member(u"alignment"_s, TgTextAlign::center);
     e.style = r.member(u"style"_s, TgTextStyle::normal);
 }
@@ -221,7 +200,7 @@ void readText(const Reader &r, TgText &e)
 void readStamp(const Reader &r, TgStamp &e)
 {
     r.base(e);
-    e.asset = textForm(r.value(u"asset"_s));
+    e.asset = json::presentText(r.value(u"asset"_s));
     e.pos = r.point(u"pos"_s);
     e.size = r.real(u"size"_s, 72);
     e.rotation = r.real(u"rotation"_s, 0);
@@ -275,7 +254,7 @@ void readGroup(const Reader &r, TgGroup &e)
     const QCborValue children = r.value(u"childrenIds"_s);
     if (children.isArray()) {
         for (const QCborValue &child : children.toArray())
-            e.childrenIds.append(textForm(child));
+            e.childrenIds.append(json::presentText(child));
     }
 }
 
@@ -375,7 +354,7 @@ TgElementPtr build(const Reader &r, F read)
 TgElementPtr readElement(const QCborMap &map)
 {
     const Reader r(map);
-    const QString type = textForm(map.value(u"type"_s));
+    const QString type = json::presentText(map.value(u"type"_s));
 
     if (type == u"line")
         return build<TgLine>(r, readLine);
@@ -532,14 +511,14 @@ Result<PlayerColors> PlayerColors::fromJson(const QCborMap &map)
     };
     for (const auto &[key, field] : fields) {
         const QCborValue value = map.value(QString::fromUtf16(key));
-        if (isAbsent(value))
+        if (!json::isPresent(value))
             continue;
         if (!value.isInteger())
             return Result<PlayerColors>::failure(u"Цвет игрока «%1» должен быть целым числом"_s.arg(QString::fromUtf16(key)));
         *field = colorBits(value.toInteger());
     }
     const QCborValue isProp = map.value(u"isProp"_s);
-    if (!isAbsent(isProp)) {
+    if (json::isPresent(isProp)) {
         if (!isProp.isBool())
             return Result<PlayerColors>::failure(u"Признак реквизита «isProp» должен быть логическим значением"_s);
         colors.isProp = isProp.toBool();

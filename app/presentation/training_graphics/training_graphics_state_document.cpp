@@ -6,6 +6,8 @@
 #include "presentation/training_graphics/tg_element_json_p.h"
 #include "presentation/training_graphics/tg_json_values.h"
 
+#include "core/json/json_value.h"
+
 #include <QCborArray>
 #include <QDebug>
 
@@ -31,7 +33,7 @@ public:
     QCborValue value(const QString &key) const { return m_map.value(key); }
     bool contains(const QString &key) const { return m_map.contains(key); }
 
-    double real(const QString &key, double fallback) const { return realFromJson(value(key), fallback); }
+    double real(const QString &key, double fallback) const { return json::real(value(key)).value_or(fallback); }
     double opacity() const { return qBound(0.0, real(u"opacity"_s, 1), 1.0); }
 
     static QPointF pointOf(const QCborValue &value)
@@ -39,7 +41,7 @@ public:
         if (!value.isMap())
             return QPointF();
         const QCborMap map = value.toMap();
-        return QPointF(realFromJson(map.value(u"x"_s), 0), realFromJson(map.value(u"y"_s), 0));
+        return QPointF(json::real(map.value(u"x"_s)).value_or(0), json::real(map.value(u"y"_s)).value_or(0));
     }
 
     QPointF point(const QString &key) const { return pointOf(value(key)); }
@@ -60,15 +62,12 @@ public:
     template <class E>
     E name(const QString &key, E fallback) const
     {
-        const QCborValue v = value(key);
-        if (isAbsent(v))
-            return fallback;
-        return tgEnumFromName<E>(textForm(v)).value_or(fallback);
+        return tgEnumFromName<E>(json::presentText(value(key))).value_or(fallback);
     }
 
     static TgColor colorOf(const QCborValue &value, TgColor fallback, const QString &key)
     {
-        if (isAbsent(value))
+        if (!json::isPresent(value))
             return fallback;
         if (!value.isInteger())
             fail(u"Цвет «%1» элемента должен быть целым числом"_s.arg(key));
@@ -81,7 +80,7 @@ public:
 
     int selectedPointIndex() const { return pointIndexFromJson(value(u"selectedPointIndex"_s)); }
 
-    QString text(const QString &key) const { return textForm(value(key)); }
+    QString text(const QString &key) const { return json::presentText(value(key)); }
 
 private:
     QCborMap m_map;
@@ -357,7 +356,7 @@ std::shared_ptr<TgElement> readDocumentElement(const DocumentReader &r, const QS
         e->opacity = r.opacity();
         e->rotation = r.real(u"rot"_s, 0);
         const QCborValue family = r.value(u"font_family"_s);
-        if (!isAbsent(family)) {
+        if (json::isPresent(family)) {
             if (!family.isString())
                 fail(u"Шрифт текста «font_family» должен быть строкой"_s);
             e->fontFamily = family.toString();
@@ -447,12 +446,12 @@ std::shared_ptr<TgElement> readDocumentElement(const DocumentReader &r, const QS
 
 Result<TgElementPtr> TgState::elementFromJson(const QCborMap &map)
 {
-    const QString id = textForm(map.value(u"id"_s));
+    const QString id = json::presentText(map.value(u"id"_s));
     if (id.isEmpty())
         return TgElementPtr();
     try {
         const DocumentReader reader(map);
-        std::shared_ptr<TgElement> element = readDocumentElement(reader, textForm(map.value(u"type"_s)));
+        std::shared_ptr<TgElement> element = readDocumentElement(reader, json::presentText(map.value(u"type"_s)));
         if (element)
             element->id = id;
         return TgElementPtr(std::move(element));
@@ -463,7 +462,7 @@ Result<TgElementPtr> TgState::elementFromJson(const QCborMap &map)
 
 double TgState::asDouble(const QCborValue &value, double fallback)
 {
-    return realFromJson(value, fallback);
+    return json::real(value).value_or(fallback);
 }
 
 // --- document ---
@@ -533,9 +532,7 @@ namespace {
 // A text with blanks around it removed; empty, null and missing give none.
 std::optional<QString> trimmedText(const QCborValue &value)
 {
-    if (isAbsent(value))
-        return std::nullopt;
-    const QString text = textForm(value).trimmed();
+    const QString text = json::presentText(value).trimmed();
     if (text.isEmpty())
         return std::nullopt;
     return text;
@@ -561,7 +558,7 @@ Status TgState::loadFromJson(const QCborMap &document)
     }
 
     const QCborValue value = document.value(u"tool"_s);
-    if (const auto tool = tgEnumFromName<TgTool>(textForm(value)))
+    if (const auto tool = tgEnumFromName<TgTool>(json::presentText(value)))
         m_tool = *tool;
 
     m_fieldEditMode = document.value(u"field_edit_mode"_s).isTrue();
@@ -616,7 +613,7 @@ Status TgState::loadFromJson(const QCborMap &document)
     const QCborValue selected = document.value(u"selected_ids"_s);
     if (selected.isArray()) {
         for (const QCborValue &entry : selected.toArray()) {
-            const QString id = textForm(entry);
+            const QString id = json::presentText(entry);
             if (!id.isEmpty())
                 addSelectedId(id);
         }

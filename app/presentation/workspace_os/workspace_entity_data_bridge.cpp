@@ -1,5 +1,7 @@
 #include "presentation/workspace_os/workspace_entity_data_bridge.h"
 
+#include "core/json/json_value.h"
+#include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
@@ -12,7 +14,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -36,17 +37,16 @@ QCoro::Task<Result<Rows>> getRows(QString endpoint, QueryItems query, QStringLis
     const HttpResponse response = co_await HttpClient::get(url, query, timeout);
     if (!response.hasReply())
         co_return Result<Rows>::failure(ApiReply::transportMessage(response));
-    const auto decoded = wv::parseJson(response.text());
+    const auto decoded = OrderedJson::parse(response.text().toUtf8());
     const QCborMap object = decoded && decoded->isMap() ? decoded->toMap() : QCborMap();
-    const QCborValue reason = wv::firstPresent(object, {u"message", u"error"});
-    const QString serverText = wv::isPresent(reason) ? wv::textForm(reason).trimmed() : QString();
+    const QString serverText = json::presentText(json::firstPresent(object, {u"message", u"error"})).trimmed();
     if (!response.isHttpSuccess()) {
         co_return Result<Rows>::failure(serverText.isEmpty()
                                             ? ApiReply::messageFor(ApiReply::Failure::HttpStatus, response.status)
                                             : serverText);
     }
     if (!decoded)
-        co_return Result<Rows>::failure(wv::unreadableBodyMessage(response));
+        co_return Result<Rows>::failure(ApiReply::objectFromResponse(response).message());
     if (object.value(u"success"_s).isFalse())
         co_return Result<Rows>::failure(serverText.isEmpty() ? u"Не удалось загрузить данные"_s : serverText);
     co_return WorkspaceEntityDataBridge::list(*decoded, preferredKeys);
@@ -66,18 +66,18 @@ bool reportsSuccess(const QCborValue &decoded)
 
 QString failureText(const QCborValue &decoded, const QString &fallback)
 {
-    const QCborValue reason = wv::firstPresent(decoded.isMap() ? decoded.toMap() : QCborMap(), {u"message", u"error"});
-    return wv::isPresent(reason) ? wv::textForm(reason) : fallback;
+    const QCborValue reason = json::firstPresent(decoded.isMap() ? decoded.toMap() : QCborMap(), {u"message", u"error"});
+    return json::textOf(reason).value_or(fallback);
 }
 
 qint64 chainInt(const QCborMap &record, std::initializer_list<QStringView> keys)
 {
-    return WorkspaceEntityDataBridge::asInt(wv::firstPresent(record, keys));
+    return WorkspaceEntityDataBridge::asInt(json::firstPresent(record, keys));
 }
 
 QString chainString(const QCborMap &record, std::initializer_list<QStringView> keys)
 {
-    return WorkspaceEntityDataBridge::asString(wv::firstPresent(record, keys));
+    return WorkspaceEntityDataBridge::asString(json::firstPresent(record, keys));
 }
 
 QString lastPathPiece(const QString &path)
@@ -115,19 +115,13 @@ bool storedTrainerDocument(const HttpResponse &response)
 
 qint64 WorkspaceEntityDataBridge::asInt(const QCborValue &value)
 {
-    if (value.isInteger())
-        return value.toInteger();
-    if (value.isDouble()) {
-        const double real = value.toDouble();
-        return std::isfinite(real) ? static_cast<qint64>(std::trunc(real)) : 0;
-    }
-    const QString text = wv::isPresent(value) ? wv::textForm(value) : QString();
-    return wv::parseInteger(QStringView(text).trimmed()).value_or(0);
+    const auto number = value.isDouble() ? json::truncated(value.toDouble()) : json::wholeByText(value);
+    return number.value_or(0);
 }
 
 QString WorkspaceEntityDataBridge::asString(const QCborValue &value)
 {
-    const QString text = wv::isPresent(value) ? wv::textForm(value).trimmed() : QString();
+    const QString text = json::presentText(value).trimmed();
     return text == u"null" ? QString() : text;
 }
 
@@ -144,7 +138,7 @@ QString WorkspaceEntityDataBridge::teamName(const QCborMap &team)
 
 QCborValue WorkspaceEntityDataBridge::decode(const QString &body)
 {
-    return wv::parseJson(body).value_or(QCborValue(nullptr));
+    return OrderedJson::parse(body.toUtf8()).value_or(QCborValue(nullptr));
 }
 
 Rows WorkspaceEntityDataBridge::list(const QCborValue &decoded, const QStringList &preferredKeys)
@@ -169,7 +163,7 @@ Rows WorkspaceEntityDataBridge::list(const QCborValue &decoded, const QStringLis
             }
         }
     }
-    return wv::objectElements(value);
+    return json::objectElements(value);
 }
 
 QCborMap WorkspaceEntityDataBridge::map(const QCborValue &source, const QStringList &keys)
@@ -260,7 +254,7 @@ qint64 WorkspaceEntityDataBridge::trainerId(const QCborMap &trainer)
 
 Rows WorkspaceEntityDataBridge::trainerTeams(const QCborMap &trainer, const Rows &teams)
 {
-    const Rows own = wv::objectElements(trainer.value(u"teams"_s));
+    const Rows own = json::objectElements(trainer.value(u"teams"_s));
     if (!own.isEmpty())
         return own;
 
@@ -269,7 +263,7 @@ Rows WorkspaceEntityDataBridge::trainerTeams(const QCborMap &trainer, const Rows
         if (trainer.contains(key))
             ids.insert(asInt(trainer.value(key)));
     }
-    const QCborValue list = wv::firstPresent(trainer, {u"team_ids", u"teamIds"});
+    const QCborValue list = json::firstPresent(trainer, {u"team_ids", u"teamIds"});
     if (list.isArray()) {
         for (const QCborValue &value : list.toArray())
             ids.insert(asInt(value));

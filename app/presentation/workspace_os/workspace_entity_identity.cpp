@@ -1,5 +1,6 @@
 #include "presentation/workspace_os/workspace_entity_identity.h"
 
+#include "core/json/json_value.h"
 #include "presentation/workspace_os/workspace_values.h"
 
 #include <QRegularExpression>
@@ -13,9 +14,7 @@ namespace {
 // The trimmed printed form; absent, null and the word "null" in any case are empty.
 QString text(const QCborValue &value)
 {
-    if (!wv::isPresent(value))
-        return {};
-    const QString printed = wv::textForm(value).trimmed();
+    const QString printed = json::presentText(value).trimmed();
     return printed.compare(u"null", Qt::CaseInsensitive) == 0 ? QString() : printed;
 }
 

@@ -1,32 +1,24 @@
 #include "presentation/workspace_os/workspace_entity_move_bridge.h"
 
+#include "core/json/json_value.h"
+#include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
 #include "presentation/workspace_os/workspace_finder_node.h"
-#include "presentation/workspace_os/workspace_values.h"
 
 using namespace Qt::StringLiterals;
 
 using namespace std::chrono_literals;
-namespace wv = workspace_values;
 
 namespace {
 
-// The printed value parsed as a decimal integer; 0 when it does not parse (so a real 3.0,
-// printed "3.0", is not the id 3).
-qint64 toInt(const QCborValue &value)
-{
-    return wv::wholeNumber(value).value_or(0);
-}
-
+// The id under `key`, else "id", read by its text form as a decimal integer; 0 when it does
+// not parse (so a real 3.0, printed "3.0", is not the id 3).
 qint64 idOf(const WorkspaceFinderNode &node, const QString &key)
 {
     const QCborMap payload = node.payload().value_or(QCborMap());
-    QCborValue value = payload.value(key);
-    if (!wv::isPresent(value))
-        value = payload.value(u"id"_s);
-    return toInt(value);
+    return json::wholeByText(json::firstPresent(payload, {key, u"id"})).value_or(0);
 }
 
 } // namespace
@@ -61,19 +53,17 @@ QCoro::Task<Result<WorkspaceMoveResult>> WorkspaceEntityMoveBridge::move(Workspa
 
     // A transfer counts as made only when the server says so in JSON: an empty body, an HTML
     // page or other text is not a confirmation.
-    const auto decoded = wv::parseJson(response.text());
+    const auto decoded = OrderedJson::parse(response.text().toUtf8());
     if (!decoded)
-        co_return WorkspaceMoveResult{true, false, wv::unreadableBodyMessage(response)};
+        co_return WorkspaceMoveResult{true, false, ApiReply::objectFromResponse(response).message()};
     if (!decoded->isMap())
         co_return WorkspaceMoveResult{true, true, u"Игрок переведён в команду"_s};
     const QCborMap reply = decoded->toMap();
     const bool confirmed = reply.value(u"success"_s).isTrue() || reply.value(u"ok"_s).isTrue()
         || reply.value(u"status"_s) == QCborValue(u"success"_s);
     if (!confirmed) {
-        const QCborValue reason = wv::firstPresent(reply, {u"message", u"error"});
-        co_return WorkspaceMoveResult{true, false,
-                                      wv::isPresent(reason) ? wv::textForm(reason)
-                                                            : u"Не удалось переместить игрока"_s};
+        const QCborValue reason = json::firstPresent(reply, {u"message", u"error"});
+        co_return WorkspaceMoveResult{true, false, json::textOf(reason).value_or(u"Не удалось переместить игрока"_s)};
     }
     co_return WorkspaceMoveResult{true, true, u"Игрок переведён в команду"_s};
 }

@@ -1,5 +1,7 @@
 #include "presentation/workspace_os/workspace_player_data_bridge.h"
 
+#include "core/json/json_value.h"
+#include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
 #include "core/utils/pref_utils.h"
@@ -37,7 +39,7 @@ Reply decodeReply(const HttpResponse &response)
     const QString text = response.text().trimmed();
     if (text.isEmpty())
         return reply;
-    const auto value = wv::parseJson(text);
+    const auto value = OrderedJson::parse(text.toUtf8());
     if (!value)
         return reply;
     reply.isJson = true;
@@ -49,7 +51,7 @@ Reply decodeReply(const HttpResponse &response)
 bool statusSays(const QCborMap &record, std::initializer_list<QStringView> words)
 {
     const QCborValue status = record.value(u"status"_s);
-    const QString text = wv::isPresent(status) ? wv::textForm(status).toLower() : QString();
+    const QString text = json::presentText(status).toLower();
     return std::any_of(words.begin(), words.end(), [&text](QStringView word) { return text == word; });
 }
 
@@ -94,9 +96,8 @@ bool plainOk(const Reply &reply)
 QString failureText(const QList<QCborMap> &records, const QString &fallback)
 {
     for (const QCborMap &record : records) {
-        const QCborValue reason = wv::firstPresent(record, {u"message", u"error"});
-        if (wv::isPresent(reason))
-            return wv::textForm(reason);
+        if (const auto reason = json::textOf(json::firstPresent(record, {u"message", u"error"})))
+            return *reason;
     }
     return fallback;
 }
@@ -104,13 +105,13 @@ QString failureText(const QList<QCborMap> &records, const QString &fallback)
 // The whole number of the first key that is present and not null; only that key is read.
 std::optional<qint64> chainNumber(const QCborMap &record, std::initializer_list<QStringView> keys)
 {
-    return wv::wholeNumber(wv::firstPresent(record, keys));
+    return json::wholeByText(json::firstPresent(record, keys));
 }
 
 qint64 firstPositive(const QCborMap &record, std::initializer_list<QStringView> keys)
 {
     for (const QStringView key : keys) {
-        const auto number = wv::wholeNumber(record.value(key.toString()));
+        const auto number = json::wholeByText(record.value(key.toString()));
         if (number && *number > 0)
             return *number;
     }
@@ -224,7 +225,7 @@ QCoro::Task<Result<Rows>> WorkspacePlayerDataBridge::loadMedicalRecords(QCborMap
 
     const QString fixedMessage = u"Не удалось загрузить медкарту"_s;
     const QString text = response.text().trimmed();
-    const auto decoded = text.isEmpty() ? std::nullopt : wv::parseJson(text);
+    const auto decoded = text.isEmpty() ? std::nullopt : OrderedJson::parse(text.toUtf8());
     // An empty body or a page that is not JSON is a read that failed, not an empty card.
     if (!decoded)
         co_return Result<Rows>::failure(fixedMessage);
@@ -233,19 +234,19 @@ QCoro::Task<Result<Rows>> WorkspacePlayerDataBridge::loadMedicalRecords(QCborMap
     if (decoded->isMap()) {
         const QCborMap object = decoded->toMap();
         const QCborValue successValue = object.value(u"success"_s);
-        const bool refused = wv::isPresent(successValue) && !successIsTrueOrOne(object)
+        const bool refused = json::isPresent(successValue) && !successIsTrueOrOne(object)
             && !statusSays(object, {u"success", u"ok"});
         if (!response.isHttpSuccess() || refused)
             co_return Result<Rows>::failure(failureText({object}, fixedMessage));
-        rows = wv::firstPresent(object, {u"records", u"items", u"data", u"rows"});
+        rows = json::firstPresent(object, {u"records", u"items", u"data", u"rows"});
     } else if (decoded->isArray()) {
         rows = *decoded;
     }
 
     Rows result;
-    for (QCborMap row : wv::objectElements(rows)) {
+    for (QCborMap row : json::objectElements(rows)) {
         auto fill = [&row](const QString &key, const QCborValue &value) {
-            if (!wv::isPresent(row.value(key)))
+            if (!json::isPresent(row.value(key)))
                 row.insert(key, value);
         };
         if (playerId > 0)
@@ -256,7 +257,7 @@ QCoro::Task<Result<Rows>> WorkspacePlayerDataBridge::loadMedicalRecords(QCborMap
         fill(u"value"_s, note);
         fill(u"comment"_s, note);
         fill(u"date"_s, row.contains(u"record_date"_s) ? row.value(u"record_date"_s) : QCborValue(nullptr));
-        if (wv::presentText(row.value(u"type"_s)).trimmed().isEmpty() && !wv::presentText(row.value(u"file_url"_s)).trimmed().isEmpty())
+        if (json::presentText(row.value(u"type"_s)).trimmed().isEmpty() && !json::presentText(row.value(u"file_url"_s)).trimmed().isEmpty())
             row.insert(u"type"_s, u"Документ"_s);
         result.append(row);
     }
@@ -389,8 +390,8 @@ QCoro::Task<Rows> WorkspacePlayerDataBridge::loadDiary(qint64 clubId, QCborMap p
         if (response.hasReply()) {
             const Reply reply = decodeReply(response);
             if (successIsTrueOrOne(reply.record) || statusSays(reply.record, {u"success"})) {
-                for (QCborMap row : wv::objectElements(wv::firstPresent(reply.record, {u"items", u"data"}))) {
-                    if (!wv::isPresent(row.value(marker)))
+                for (QCborMap row : json::objectElements(json::firstPresent(reply.record, {u"items", u"data"}))) {
+                    if (!json::isPresent(row.value(marker)))
                         row.insert(marker, u"self_assessment"_s);
                     collected.append(row);
                 }
@@ -399,7 +400,7 @@ QCoro::Task<Rows> WorkspacePlayerDataBridge::loadDiary(qint64 clubId, QCborMap p
     }
 
     const bool hasDiaryRows = std::any_of(collected.cbegin(), collected.cend(), [&marker](const QCborMap &row) {
-        return wv::presentText(row.value(marker)) == u"player_diary";
+        return json::presentText(row.value(marker)) == u"player_diary";
     });
     if (!hasDiaryRows) {
         QueryItems query;
@@ -413,7 +414,7 @@ QCoro::Task<Rows> WorkspacePlayerDataBridge::loadDiary(qint64 clubId, QCborMap p
         if (response.hasReply()) {
             const Reply reply = decodeReply(response);
             if (mapOk(reply)) {
-                for (QCborMap row : wv::objectElements(reply.record.value(u"items"_s))) {
+                for (QCborMap row : json::objectElements(reply.record.value(u"items"_s))) {
                     row.insert(marker, u"player_diary"_s);
                     collected.append(row);
                 }
@@ -430,20 +431,20 @@ QCoro::Task<Rows> WorkspacePlayerDataBridge::loadDiary(qint64 clubId, QCborMap p
     };
     std::vector<Dated> kept;
     for (const QCborMap &row : collected) {
-        const QString source = wv::presentText(row.value(marker));
+        const QString source = json::presentText(row.value(marker));
         QString entry;
         if (source == u"player_diary")
-            entry = wv::presentText(row.value(u"diary_entry_id"_s)).trimmed();
+            entry = json::presentText(row.value(u"diary_entry_id"_s)).trimmed();
         if (entry.isEmpty())
-            entry = wv::presentText(row.value(u"id"_s));
-        const QString key = QStringList{source, entry, wv::presentText(row.value(u"event_id"_s)),
-                                        wv::presentText(wv::firstPresent(row, {u"entry_date", u"start_at", u"created_at"})),
-                                        wv::presentText(row.value(u"note"_s))}
+            entry = json::presentText(row.value(u"id"_s));
+        const QString key = QStringList{source, entry, json::presentText(row.value(u"event_id"_s)),
+                                        json::presentText(json::firstPresent(row, {u"entry_date", u"start_at", u"created_at"})),
+                                        json::presentText(row.value(u"note"_s))}
                                 .join(u'|');
         if (seen.contains(key))
             continue;
         seen.insert(key);
-        QString dateText = wv::presentText(wv::firstPresent(row, {u"entry_date", u"start_at", u"updated_at", u"created_at"})).trimmed();
+        QString dateText = json::presentText(json::firstPresent(row, {u"entry_date", u"start_at", u"updated_at", u"created_at"})).trimmed();
         dateText.replace(u' ', u'T');
         QDateTime date = wv::parseDateTime(dateText);
         if (!date.isValid())

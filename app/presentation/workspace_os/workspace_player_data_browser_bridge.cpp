@@ -1,5 +1,7 @@
 #include "presentation/workspace_os/workspace_player_data_browser_bridge.h"
 
+#include "core/json/json_value.h"
+#include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
 #include "core/network/http_client.h"
 #include "presentation/workspace_os/workspace_values.h"
@@ -34,7 +36,7 @@ std::optional<QCborValue> browserDecodeAny(const QString &raw)
         start = brace;
     else if (bracket >= 0)
         start = bracket;
-    return wv::parseJson(text.mid(start));
+    return OrderedJson::parse(text.mid(start).toUtf8());
 }
 
 QCborMap browserDecodeMap(const QString &text)
@@ -45,10 +47,10 @@ QCborMap browserDecodeMap(const QString &text)
 
 Rows extract(const QCborValue &value, int depth, const QStringList &keys)
 {
-    if (depth > 3 || !wv::isPresent(value))
+    if (depth > 3 || !json::isPresent(value))
         return {};
     if (value.isArray())
-        return wv::objectElements(value);
+        return json::objectElements(value);
     if (value.isMap()) {
         const QCborMap object = value.toMap();
         for (const QString &key : keys) {
@@ -81,7 +83,7 @@ QDateTime browserRowDate(const QCborMap &row)
 {
     for (const char16_t *key : {u"test_date", u"match_date", u"event_date", u"scheduled_at", u"start_at", u"start_time",
                                 u"datetime", u"date", u"created_at", u"updated_at", u"uploaded_at", u"record_date"}) {
-        const QString text = wv::presentText(row.value(QString::fromUtf16(key))).trimmed();
+        const QString text = json::presentText(row.value(QString::fromUtf16(key))).trimmed();
         if (text.isEmpty())
             continue;
         const QDateTime date = wv::parseServerDateTime(text);
@@ -109,9 +111,9 @@ QString browserStage(const QCborMap &player)
     QList<QCborValue> candidates;
     for (const char16_t *key : {u"stage", u"stage_code", u"category_code", u"age_group", u"team_stage"})
         candidates.append(player.value(QString::fromUtf16(key)));
-    candidates.append(wv::firstPresent(player, {u"team_name", u"teamName"}));
+    candidates.append(json::firstPresent(player, {u"team_name", u"teamName"}));
     for (const QCborValue &value : candidates) {
-        const QRegularExpressionMatch match = stage.match(wv::presentText(value).toUpper());
+        const QRegularExpressionMatch match = stage.match(json::presentText(value).toUpper());
         if (match.hasMatch())
             return match.captured(0);
     }
@@ -123,28 +125,23 @@ QString browserYmd(const QDateTime &date)
     return wv::dateText(date.date());
 }
 
-std::optional<qint64> wholeNumber(const QCborValue &value)
-{
-    return wv::wholeNumber(value);
-}
-
 qint64 playerClubId(const QCborMap &player, qint64 fallback)
 {
-    return wv::wholeNumber(wv::firstPresent(player, {u"club_id", u"clubId"})).value_or(fallback);
+    return json::wholeByText(json::firstPresent(player, {u"club_id", u"clubId"})).value_or(fallback);
 }
 
 void markRows(Rows &rows, qint64 teamId, const QString &type)
 {
     const bool match = type == u"match";
     for (QCborMap &row : rows) {
-        if (!wv::isPresent(row.value(u"team_id"_s)))
+        if (!json::isPresent(row.value(u"team_id"_s)))
             row.insert(u"team_id"_s, teamId);
-        if (!wv::isPresent(row.value(u"_workspace_entity_type"_s)))
+        if (!json::isPresent(row.value(u"_workspace_entity_type"_s)))
             row.insert(u"_workspace_entity_type"_s, type);
-        if (!wv::isPresent(row.value(u"_workspace_entity_id"_s))) {
-            const QCborValue id = match ? wv::firstPresent(row, {u"match_id", u"id"})
-                                        : wv::firstPresent(row, {u"event_id", u"training_id", u"id"});
-            row.insert(u"_workspace_entity_id"_s, wv::presentText(id));
+        if (!json::isPresent(row.value(u"_workspace_entity_id"_s))) {
+            const QCborValue id = match ? json::firstPresent(row, {u"match_id", u"id"})
+                                        : json::firstPresent(row, {u"event_id", u"training_id", u"id"});
+            row.insert(u"_workspace_entity_id"_s, json::presentText(id));
         }
     }
 }
@@ -153,8 +150,8 @@ qint64 participantId(const QCborValue &element)
 {
     QCborValue value = element;
     if (element.isMap())
-        value = wv::firstPresent(element.toMap(), {u"player_id", u"footballer_id", u"athlete_id", u"user_id", u"id"});
-    return wholeNumber(value).value_or(0);
+        value = json::firstPresent(element.toMap(), {u"player_id", u"footballer_id", u"athlete_id", u"user_id", u"id"});
+    return json::wholeByText(value).value_or(0);
 }
 
 bool browserMatchBelongsToAnyPlayer(const QCborMap &match, const QSet<qint64> &playerIds)
@@ -164,7 +161,7 @@ bool browserMatchBelongsToAnyPlayer(const QCborMap &match, const QSet<qint64> &p
     QSet<qint64> direct;
     for (const char16_t *key : {u"player_id", u"footballer_id", u"athlete_id", u"user_id", u"playerId", u"player_user_id",
                                 u"member_id"}) {
-        const auto id = wholeNumber(match.value(QString::fromUtf16(key)));
+        const auto id = json::wholeByText(match.value(QString::fromUtf16(key)));
         if (id && *id > 0)
             direct.insert(*id);
     }
@@ -226,8 +223,8 @@ QCoro::Task<Result<Rows>> WorkspacePlayerDataBrowserBridge::loadTestingSessions(
         const auto decoded = browserDecodeAny(response.text());
         if (!decoded || !decoded->isMap())
             continue;
-        const QCborValue rows = wv::firstPresent(decoded->toMap(), {u"sessions", u"items", u"data"});
-        for (QCborMap row : wv::objectElements(rows)) {
+        const QCborValue rows = json::firstPresent(decoded->toMap(), {u"sessions", u"items", u"data"});
+        for (QCborMap row : json::objectElements(rows)) {
             row.insert(u"category"_s, category);
             row.insert(u"stage"_s, stage);
             result.append(row);
@@ -247,16 +244,16 @@ QCoro::Task<QCborMap> WorkspacePlayerDataBrowserBridge::enrichTestingSessionForP
         co_return session;
     const qint64 club = playerClubId(player, clubId);
 
-    QString category = wv::presentText(wv::firstPresent(session, {u"category", u"category_code"})).trimmed();
+    QString category = json::presentText(json::firstPresent(session, {u"category", u"category_code"})).trimmed();
     if (category.isEmpty())
         category = u"physical"_s;
-    QString stage = wv::presentText(wv::firstPresent(session, {u"stage", u"stage_code"})).trimmed();
+    QString stage = json::presentText(json::firstPresent(session, {u"stage", u"stage_code"})).trimmed();
     if (stage.isEmpty())
         stage = browserStage(player);
-    QString testDate = wv::presentText(wv::firstPresent(session, {u"test_date", u"date"})).trimmed();
+    QString testDate = json::presentText(json::firstPresent(session, {u"test_date", u"date"})).trimmed();
     if (testDate.size() >= 10)
         testDate = testDate.left(10);
-    const qint64 sessionId = wholeNumber(wv::firstPresent(session, {u"session_id", u"id"})).value_or(0);
+    const qint64 sessionId = json::wholeByText(json::firstPresent(session, {u"session_id", u"id"})).value_or(0);
 
     QueryItems query{{u"club_id"_s, QString::number(club)},
                      {u"team_id"_s, QString::number(teamId)},
@@ -271,11 +268,11 @@ QCoro::Task<QCborMap> WorkspacePlayerDataBrowserBridge::enrichTestingSessionForP
     if (!response.hasReply())
         co_return session;
     const QCborMap matrix = browserDecodeMap(response.text());
-    const Rows tests = wv::objectElements(matrix.value(u"tests"_s));
+    const Rows tests = json::objectElements(matrix.value(u"tests"_s));
 
     std::optional<QCborMap> playerRow;
-    for (const QCborMap &row : wv::objectElements(matrix.value(u"players"_s))) {
-        if (wholeNumber(wv::firstPresent(row, {u"player_id", u"id", u"user_id"})).value_or(0) == playerId) {
+    for (const QCborMap &row : json::objectElements(matrix.value(u"players"_s))) {
+        if (json::wholeByText(json::firstPresent(row, {u"player_id", u"id", u"user_id"})).value_or(0) == playerId) {
             playerRow = row;
             break;
         }
@@ -285,10 +282,10 @@ QCoro::Task<QCborMap> WorkspacePlayerDataBrowserBridge::enrichTestingSessionForP
     if (playerRow && playerRow->value(u"results"_s).isMap()) {
         const QCborMap entries = playerRow->value(u"results"_s).toMap();
         for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
-            const QString code = wv::textForm(it.key());
+            const QString code = json::textForm(it.key());
             QCborMap test;
             for (const QCborMap &candidate : tests) {
-                if (wv::presentText(candidate.value(u"code"_s)) == code) {
+                if (json::presentText(candidate.value(u"code"_s)) == code) {
                     test = candidate;
                     break;
                 }
@@ -296,21 +293,21 @@ QCoro::Task<QCborMap> WorkspacePlayerDataBrowserBridge::enrichTestingSessionForP
             QString value, rating, points, status;
             if (it.value().isMap()) {
                 const QCborMap entry = it.value().toMap();
-                value = wv::presentText(wv::firstPresent(entry, {u"value", u"result", u"score"})).trimmed();
-                rating = wv::presentText(wv::firstPresent(entry, {u"rating", u"rating_code"})).trimmed();
-                points = wv::presentText(wv::firstPresent(entry, {u"points", u"score_points"})).trimmed();
-                status = wv::presentText(wv::firstPresent(entry, {u"status", u"grade", u"level"})).trimmed();
+                value = json::presentText(json::firstPresent(entry, {u"value", u"result", u"score"})).trimmed();
+                rating = json::presentText(json::firstPresent(entry, {u"rating", u"rating_code"})).trimmed();
+                points = json::presentText(json::firstPresent(entry, {u"points", u"score_points"})).trimmed();
+                status = json::presentText(json::firstPresent(entry, {u"status", u"grade", u"level"})).trimmed();
             } else {
-                value = wv::presentText(it.value()).trimmed();
+                value = json::presentText(it.value()).trimmed();
             }
             if (value.isEmpty() || value == u"null")
                 continue;
-            const QCborValue title = wv::firstPresent(test, {u"title", u"name"});
+            const QCborValue title = json::firstPresent(test, {u"title", u"name"});
             QCborMap result;
             result.insert(u"code"_s, code);
-            result.insert(u"title"_s, wv::isPresent(title) ? wv::textForm(title) : code);
+            result.insert(u"title"_s, json::textOf(title).value_or(code));
             result.insert(u"value"_s, value);
-            result.insert(u"unit"_s, wv::presentText(test.value(u"unit"_s)));
+            result.insert(u"unit"_s, json::presentText(test.value(u"unit"_s)));
             result.insert(u"rating"_s, rating);
             result.insert(u"points"_s, points);
             result.insert(u"status"_s, status);
@@ -423,22 +420,22 @@ QCoro::Task<Rows> WorkspacePlayerDataBrowserBridge::loadPlayerActivity(Workspace
             const auto decoded = browserDecodeAny(response.text());
             QCborValue value;
             if (decoded && decoded->isMap()) {
-                value = wv::firstPresent(decoded->toMap(), {u"items", u"attendance", u"events", u"data", u"rows"});
-                if (!wv::isPresent(value))
+                value = json::firstPresent(decoded->toMap(), {u"items", u"attendance", u"events", u"data", u"rows"});
+                if (!json::isPresent(value))
                     value = QCborArray();
             } else if (decoded) {
                 value = *decoded;
             }
             Rows rows;
             if (value.isArray()) {
-                rows = wv::objectElements(value);
+                rows = json::objectElements(value);
             } else if (value.isMap()) {
                 const QCborMap byEvent = value.toMap();
                 for (auto it = byEvent.constBegin(); it != byEvent.constEnd(); ++it) {
                     QCborMap row;
                     const QCborValue entry = it.value();
                     const QCborValue ownEvent = entry.isMap() ? entry.toMap().value(u"event_id"_s) : QCborValue();
-                    row.insert(u"event_id"_s, wv::isPresent(ownEvent) ? ownEvent : it.key());
+                    row.insert(u"event_id"_s, json::isPresent(ownEvent) ? ownEvent : it.key());
                     if (entry.isMap()) {
                         const QCborMap fields = entry.toMap();
                         for (auto field = fields.constBegin(); field != fields.constEnd(); ++field)

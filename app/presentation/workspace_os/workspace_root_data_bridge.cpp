@@ -1,5 +1,7 @@
 #include "presentation/workspace_os/workspace_root_data_bridge.h"
 
+#include "core/json/json_value.h"
+#include "core/json/ordered_json.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
 #include "presentation/workspace_os/workspace_values.h"
@@ -26,7 +28,7 @@ QString first(const QCborMap &record, std::initializer_list<QStringView> keys, c
 {
     for (const QStringView key : keys) {
         const QCborValue value = record.value(key.toString());
-        const QString text = wv::isPresent(value) ? wv::textForm(value).trimmed() : QString();
+        const QString text = json::presentText(value).trimmed();
         if (!text.isEmpty() && text.compare(u"null", Qt::CaseInsensitive) != 0)
             return text;
     }
@@ -49,18 +51,15 @@ qint64 toInt(const QCborValue &value)
     return WorkspaceEntityDataBridge::asInt(value);
 }
 
-// A number as it is; anything else printed, with commas read as decimal points.
-double toReal(const QCborValue &value)
+// Tracker distances and speeds: a number as it is; a text with every comma read as the decimal
+// point; 0 when unreadable.
+double realWithDecimalComma(const QCborValue &value)
 {
-    if (value.isInteger())
-        return double(value.toInteger());
-    if (value.isDouble())
-        return value.toDouble();
-    QString text = wv::isPresent(value) ? wv::textForm(value) : QString();
+    if (!value.isString())
+        return json::real(value).value_or(0.0);
+    QString text = value.toString();
     text.replace(u',', u'.');
-    bool ok = false;
-    const double real = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(real) ? real : 0.0;
+    return json::parseReal(text).value_or(0.0);
 }
 
 // The row's own id, else a hash of its date text with its position. The hash is FNV-1a so
@@ -147,7 +146,7 @@ QString playerName(const QCborMap &player)
 // Sets a key only when the row has no value for it.
 void fillMissing(QCborMap &row, const QString &key, const QCborValue &value)
 {
-    if (!wv::isPresent(row.value(key)))
+    if (!json::isPresent(row.value(key)))
         row.insert(key, value);
 }
 
@@ -286,10 +285,10 @@ std::optional<QCborMap> acceptedObject(const HttpResponse &response)
 {
     if (!response.hasReply())
         return std::nullopt;
-    const auto decoded = wv::parseJson(response.text());
-    if (!decoded || !decoded->isMap() || !decoded->toMap().value(u"success"_s).isTrue())
+    const auto object = json::parseObject(response.text().toUtf8());
+    if (!object || !object->value(u"success"_s).isTrue())
         return std::nullopt;
-    return decoded->toMap();
+    return object;
 }
 
 // A request for one team; all of them start before the first is awaited.
@@ -468,12 +467,12 @@ QCoro::Task<Nodes> WorkspaceRootDataBridge::loadTrackerSessions() const
         const HttpResponse response = co_await std::move(team.reply);
         if (!response.hasReply())
             continue;
-        const auto decoded = wv::parseJson(response.text());
+        const auto decoded = OrderedJson::parse(response.text().toUtf8());
         if (!decoded)
             continue;
-        const QCborValue rows = decoded->isMap() ? wv::firstPresent(decoded->toMap(), {u"sessions", u"items", u"data", u"rows"})
+        const QCborValue rows = decoded->isMap() ? json::firstPresent(decoded->toMap(), {u"sessions", u"items", u"data", u"rows"})
                                                  : *decoded;
-        const Rows sessions = wv::objectElements(rows);
+        const Rows sessions = json::objectElements(rows);
         for (qsizetype i = 0; i < sessions.size(); ++i) {
             const QCborMap &row = sessions.at(i);
             QCborMap payload = row;
@@ -492,10 +491,10 @@ QCoro::Task<Nodes> WorkspaceRootDataBridge::loadTrackerSessions() const
                 title = player.isEmpty() ? u"Radedad сессия"_s : u"Сессия · "_s + player;
             }
             QStringList subtitle{friendlyDate(rowDate(row))};
-            const double distance = toReal(wv::firstPresent(row, {u"distance_m", u"total_distance_m"}));
+            const double distance = realWithDecimalComma(json::firstPresent(row, {u"distance_m", u"total_distance_m"}));
             if (distance > 0)
                 subtitle.append(QString::number(std::llround(distance)) + u" м"_s);
-            const double speed = toReal(row.value(u"max_speed_kmh"_s));
+            const double speed = realWithDecimalComma(row.value(u"max_speed_kmh"_s));
             if (speed > 0)
                 subtitle.append(QString::number(speed, 'f', 1) + u" км/ч"_s);
             if (manyTeams)
@@ -610,8 +609,8 @@ QCoro::Task<Nodes> WorkspaceRootDataBridge::loadPlanLibraryFolder(std::optional<
             const QCborMap record = element.toMap();
             if (toInt(record.value(u"parent_id"_s)) == folder) {
                 const qint64 id = toInt(record.value(u"id"_s));
-                const qint64 plans = toInt(wv::firstPresent(record, {u"plans_count", u"plan_count", u"items_count"}));
-                const qint64 schemes = toInt(wv::firstPresent(record, {u"graphics_count", u"schemes_count"}));
+                const qint64 plans = toInt(json::firstPresent(record, {u"plans_count", u"plan_count", u"items_count"}));
+                const qint64 schemes = toInt(json::firstPresent(record, {u"graphics_count", u"schemes_count"}));
                 QStringList counts;
                 if (plans > 0)
                     counts.append(QString::number(plans) + u" план"_s + (plans == 1 ? QString() : u"ов"_s));
@@ -643,7 +642,7 @@ QCoro::Task<Nodes> WorkspaceRootDataBridge::loadPlanLibraryFolder(std::optional<
                                },
                                planTitle, planSubtitle};
     for (const WorkspaceFinderNode &plan : co_await self.loadTeamCollection(plans)) {
-        if (toInt(wv::firstPresent(*plan.payload(), {u"folder_id", u"folderId"})) == folder)
+        if (toInt(json::firstPresent(*plan.payload(), {u"folder_id", u"folderId"})) == folder)
             nodes.append(plan);
     }
 
@@ -662,11 +661,11 @@ QCoro::Task<Rows> WorkspaceRootDataBridge::loadPlanFolderTree() const
     const auto reply = acceptedObject(response);
     if (!reply)
         co_return Rows();
-    const QCborValue tree = wv::firstPresent(*reply, {u"tree", u"folders", u"items", u"data"});
+    const QCborValue tree = json::firstPresent(*reply, {u"tree", u"folders", u"items", u"data"});
     if (!tree.isArray())
         co_return Rows();
     // Non-object elements are skipped by the walk; keep them out here as well.
-    co_return wv::objectElements(tree);
+    co_return json::objectElements(tree);
 }
 
 QCoro::Task<Nodes> WorkspaceRootDataBridge::loadTrainingGraphicsForFolder(qint64 folderId) const
@@ -694,7 +693,7 @@ QCoro::Task<Nodes> WorkspaceRootDataBridge::loadTrainingGraphicsForFolder(qint64
         const auto reply = acceptedObject(co_await std::move(team.reply));
         if (!reply)
             continue;
-        const QCborValue rows = wv::firstPresent(*reply, {u"items", u"graphics", u"data"});
+        const QCborValue rows = json::firstPresent(*reply, {u"items", u"graphics", u"data"});
         if (!rows.isArray())
             continue;
         const QCborArray elements = rows.toArray();
@@ -702,7 +701,7 @@ QCoro::Task<Nodes> WorkspaceRootDataBridge::loadTrainingGraphicsForFolder(qint64
             if (!elements.at(i).isMap())
                 continue;
             const QCborMap row = elements.at(i).toMap();
-            const qint64 graphicId = toInt(wv::firstPresent(row, {u"id", u"graphic_id"}));
+            const qint64 graphicId = toInt(json::firstPresent(row, {u"id", u"graphic_id"}));
             QCborMap payload = row;
             fillMissing(payload, u"team_id"_s, team.id);
             fillMissing(payload, u"team_name"_s, team.name);

@@ -1,5 +1,7 @@
 #include "presentation/workspace_os/workspace_server_storage.h"
 
+#include "core/json/json_value.h"
+#include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
@@ -68,11 +70,11 @@ Result<QCborMap> readEnvelope(const QString &verb, const QString &meta, const Ht
     }
 
     QString parseError;
-    const auto decoded = wv::parseJson(text, &parseError);
+    const auto decoded = OrderedJson::parse(text.toUtf8(), &parseError);
     if (!decoded) {
         log(verb + u" !! "_s + meta + u" JSON_DECODE_ERROR="_s + parseError
             + u" body="_s + preview(text));
-        return Result<QCborMap>::failure(wv::unreadableBodyMessage(response));
+        return Result<QCborMap>::failure(ApiReply::objectFromResponse(response).message());
     }
     if (!decoded->isMap()) {
         log(verb + u" !! "_s + meta + u" INVALID_JSON_TYPE="_s + wv::jsonTypeName(*decoded));
@@ -80,22 +82,21 @@ Result<QCborMap> readEnvelope(const QString &verb, const QString &meta, const Ht
     }
 
     const QCborMap reply = decoded->toMap();
-    const QString debugId = wv::presentText(reply.value(u"debug_id"_s));
+    const QString debugId = json::presentText(reply.value(u"debug_id"_s));
     if (reply.value(u"success"_s).isTrue()) {
         if (logSuccess)
             log(verb + u" OK "_s + meta + u" debug_id="_s + debugId);
         return reply;
     }
-    const QCborValue reason = wv::firstPresent(reply, {u"message", u"error"});
-    log(verb + u" !! "_s + meta + u" API_ERROR="_s + wv::textForm(reason)
+    const QCborValue reason = json::firstPresent(reply, {u"message", u"error"});
+    log(verb + u" !! "_s + meta + u" API_ERROR="_s + json::textForm(reason)
         + u" debug_id="_s + debugId);
-    return Result<QCborMap>::failure(wv::isPresent(reason) ? wv::textForm(reason)
-                                                           : u"Workspace API error"_s);
+    return Result<QCborMap>::failure(json::textOf(reason).value_or(u"Workspace API error"_s));
 }
 
 QList<QCborMap> objectRows(const QCborMap &reply, const QString &key)
 {
-    return wv::objectElements(reply.value(key));
+    return json::objectElements(reply.value(key));
 }
 
 } // namespace
@@ -145,12 +146,12 @@ QString WorkspaceServerStorage::requestMeta(const QString &action, const Fields 
     };
     QString meta = u"action=%1 club=%2 user=%3"_s.arg(action).arg(m_clubId).arg(m_userId);
     QCborValue uid = field(u"client_uid"_s);
-    if (!wv::isPresent(uid))
+    if (!json::isPresent(uid))
         uid = field(u"document_key"_s);
-    const QString uidText = wv::presentText(uid).trimmed();
+    const QString uidText = json::presentText(uid).trimmed();
     if (!uidText.isEmpty())
         meta += u" uid="_s + uidText;
-    const QString title = wv::presentText(field(u"title"_s)).trimmed();
+    const QString title = json::presentText(field(u"title"_s)).trimmed();
     if (!title.isEmpty())
         meta += u" title="_s + preview(title, 100);
     const QCborValue body = field(u"body"_s);
@@ -235,45 +236,40 @@ QCborMap WorkspaceServerStorage::nodeRow(const WorkspaceFinderNode &node)
 
 std::optional<WorkspaceFinderNode> WorkspaceServerStorage::nodeFromServer(const QCborMap &row)
 {
-    const QString id = wv::presentText(wv::firstPresent(row, {u"client_uid", u"id"})).trimmed();
-    const QString title = wv::presentText(row.value(u"title"_s)).trimmed();
+    const QString id = json::presentText(json::firstPresent(row, {u"client_uid", u"id"})).trimmed();
+    const QString title = json::presentText(row.value(u"title"_s)).trimmed();
     if (id.isEmpty() || title.isEmpty())
         return std::nullopt;
 
     const QCborValue kindValue = row.value(u"kind"_s);
-    const QString kindName = wv::isPresent(kindValue) ? wv::textForm(kindValue).trimmed() : u"folder"_s;
+    const QString kindName = json::textOf(kindValue).value_or(u"folder"_s).trimmed();
     const WorkspaceFinderNodeKind kind = workspaceFinderNodeKindFromName(kindName).value_or(WorkspaceFinderNodeKind::folder);
 
-    auto optionalText = [&row](const QString &key) -> std::optional<QString> {
-        const QCborValue value = row.value(key);
-        if (!wv::isPresent(value))
-            return std::nullopt;
-        return wv::textForm(value);
-    };
+    auto optionalText = [&row](const QString &key) { return json::textOf(row.value(key)); };
 
     QCborMap payload;
     const QCborValue rawPayload = row.value(u"payload"_s);
     if (rawPayload.isMap()) {
         payload = rawPayload.toMap();
     } else if (rawPayload.isString() && !rawPayload.toString().trimmed().isEmpty()) {
-        if (const auto parsed = wv::parseJsonObject(rawPayload.toString().trimmed()))
+        if (const auto parsed = json::parseObject(rawPayload.toString().trimmed().toUtf8()))
             payload = *parsed;
     }
-    const QCborValue serverId = wv::firstPresent(row, {u"server_id", u"id"});
-    payload.insert(u"_workspace_server_id"_s, wv::isPresent(serverId) ? serverId : QCborValue(nullptr));
+    const QCborValue serverId = json::firstPresent(row, {u"server_id", u"id"});
+    payload.insert(u"_workspace_server_id"_s, json::isPresent(serverId) ? serverId : QCborValue(nullptr));
     payload.insert(u"_workspace_server"_s, true);
 
     const QCborValue shortcut = row.value(u"is_shortcut"_s);
     auto time = [&row](const QString &key) {
-        const QCborValue value = row.value(key);
-        return wv::isPresent(value) ? wv::parseServerDateTime(wv::textForm(value)) : QDateTime();
+        const auto text = json::textOf(row.value(key));
+        return text ? wv::parseServerDateTime(*text) : QDateTime();
     };
 
     WorkspaceFinderNode::Fields fields;
     fields.moduleKey = optionalText(u"module_key"_s);
     fields.payload = payload;
     fields.parentId = optionalText(u"parent_key"_s);
-    fields.isShortcut = shortcut.isTrue() || (wv::isPresent(shortcut) && wv::textForm(shortcut) == u"1");
+    fields.isShortcut = shortcut.isTrue() || json::presentText(shortcut) == u"1";
     fields.createdAt = time(u"created_at"_s);
     fields.updatedAt = time(u"updated_at"_s);
     return WorkspaceFinderNode(id, title, optionalText(u"subtitle"_s).value_or(QString()), kind,
@@ -298,7 +294,7 @@ QCoro::Task<Result<WorkspaceServerSnapshot>> WorkspaceServerStorage::load() cons
         const QCborMap map = documents.toMap();
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
             const QCborValue value = it.value();
-            snapshot.documents.insert(wv::textForm(it.key()), wv::isPresent(value) ? wv::textForm(value) : QString());
+            snapshot.documents.insert(json::textForm(it.key()), json::presentText(value));
         }
     }
     const QCborValue state = reply->value(u"state"_s);
@@ -306,7 +302,7 @@ QCoro::Task<Result<WorkspaceServerSnapshot>> WorkspaceServerStorage::load() cons
         const QCborValue favorites = state.toMap().value(u"favorites"_s);
         if (favorites.isArray()) {
             for (const QCborValue &id : favorites.toArray()) {
-                const QString text = wv::textForm(id);
+                const QString text = json::textForm(id);
                 if (!snapshot.favorites.contains(text))
                     snapshot.favorites.append(text);
             }
@@ -314,7 +310,7 @@ QCoro::Task<Result<WorkspaceServerSnapshot>> WorkspaceServerStorage::load() cons
         const QCborValue recent = state.toMap().value(u"recent"_s);
         if (recent.isArray()) {
             for (const QCborValue &id : recent.toArray())
-                snapshot.recent.append(wv::textForm(id));
+                snapshot.recent.append(json::textForm(id));
         }
     }
     co_return snapshot;
@@ -473,8 +469,7 @@ QCoro::Task<Result<QString>> WorkspaceServerStorage::loadLiveBlocks(QString docu
     const Result<QCborMap> reply = co_await self.get(parameters);
     if (!reply)
         co_return Result<QString>::failure(reply.error());
-    const QCborValue blocks = reply->value(u"blocks_json"_s);
-    co_return wv::isPresent(blocks) ? wv::textForm(blocks) : u"[]"_s;
+    co_return json::textOf(reply->value(u"blocks_json"_s)).value_or(u"[]"_s);
 }
 
 QCoro::Task<Status> WorkspaceServerStorage::syncNodeDocument(QString body, WorkspaceFinderNode node,
@@ -552,20 +547,19 @@ QCoro::Task<Result<QCborMap>> WorkspaceServerStorage::uploadAttachment(qint64 en
         co_return R::failure(u"Workspace upload "_s + QString::number(response.status)
                              + (trimmed.isEmpty() ? QString() : u": "_s + trimmed));
     }
-    const auto decoded = wv::parseJson(text);
+    const auto decoded = OrderedJson::parse(text.toUtf8());
     if (!decoded)
-        co_return R::failure(wv::unreadableBodyMessage(response));
+        co_return R::failure(ApiReply::objectFromResponse(response).message());
     if (!decoded->isMap())
         co_return R::failure(u"Некорректный ответ Workspace upload"_s);
     const QCborMap reply = decoded->toMap();
     if (reply.value(u"success"_s).isTrue()) {
         const QCborValue attachment = reply.value(u"attachment"_s);
         const QString attachmentId =
-            attachment.isMap() ? wv::presentText(attachment.toMap().value(u"id"_s)) : QString();
+            attachment.isMap() ? json::presentText(attachment.toMap().value(u"id"_s)) : QString();
         log(u"UPLOAD OK entity=%1 attachmentId=%2 debug_id=%3"_s
-                .arg(entity, attachmentId, wv::presentText(reply.value(u"debug_id"_s))));
+                .arg(entity, attachmentId, json::presentText(reply.value(u"debug_id"_s))));
         co_return attachment.isMap() ? attachment.toMap() : QCborMap();
     }
-    const QCborValue reason = wv::firstPresent(reply, {u"message", u"error"});
-    co_return R::failure(wv::isPresent(reason) ? wv::textForm(reason) : u"Upload error"_s);
+    co_return R::failure(json::textOf(json::firstPresent(reply, {u"message", u"error"})).value_or(u"Upload error"_s));
 }

@@ -1,13 +1,12 @@
 #include "presentation/workspace_os/workspace_training_plan_codec.h"
 
-#include "presentation/workspace_os/workspace_values.h"
+#include "core/json/json_value.h"
+#include "core/json/ordered_json.h"
 
 #include <QCborArray>
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
-
-namespace wv = workspace_values;
 
 namespace {
 
@@ -61,7 +60,7 @@ std::optional<QByteArray> decodeBase64(QStringView text)
 
 QString WorkspaceTrainingPlanCodec::encode(const QCborMap &plan)
 {
-    const QByteArray json = wv::writeJson(plan);
+    const QByteArray json = OrderedJson::write(plan);
     const QByteArray encoded = json.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     return prefix.toString() + QString::fromLatin1(encoded) + suffix.toString();
 }
@@ -80,13 +79,10 @@ std::optional<QCborMap> WorkspaceTrainingPlanCodec::decode(const QString &block)
         return std::nullopt;
     // Strict UTF-8: a malformed sequence is a damaged block, not text to repair.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    const QString json = utf8.decode(*bytes);
+    const QString decoded = utf8.decode(*bytes);
     if (utf8.hasError())
         return std::nullopt;
-    const auto value = wv::parseJson(json);
-    if (!value || !value->isMap())
-        return std::nullopt;
-    return value->toMap();
+    return json::parseObject(decoded.toUtf8());
 }
 
 std::optional<QCborMap> WorkspaceTrainingPlanCodec::decodeFirst(const QString &document)
@@ -110,7 +106,6 @@ QCborMap WorkspaceTrainingPlanCodec::newPlan(const QString &club, const QString 
                                              const QCborValue &players, const QString &team, const QString &theme,
                                              const QString &trainers)
 {
-    auto printed = [](const QCborValue &value) { return wv::isPresent(value) ? wv::textForm(value) : QString(); };
     const QString empty;
 
     QCborMap exercise;
@@ -127,9 +122,9 @@ QCborMap WorkspaceTrainingPlanCodec::newPlan(const QString &club, const QString 
     plan.insert(u"club"_s, club);
     plan.insert(u"trainers"_s, trainers);
     plan.insert(u"team"_s, team);
-    plan.insert(u"duration_min"_s, printed(duration));
+    plan.insert(u"duration_min"_s, json::presentText(duration));
     plan.insert(u"location"_s, location);
-    plan.insert(u"players_count"_s, printed(players));
+    plan.insert(u"players_count"_s, json::presentText(players));
     plan.insert(u"theme"_s, theme);
     for (const char16_t *key : {u"goal_tech", u"goal_tact", u"goal_fit", u"goal_ment", u"equipment"})
         plan.insert(QString::fromUtf16(key), empty);

@@ -1,119 +1,15 @@
 #include "presentation/workspace_os/workspace_values.h"
 
 #include "core/json/ordered_json.h"
-#include "core/network/api_reply.h"
 #include "core/network/http_response.h"
 
-#include <QCborArray>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QLocale>
 #include <QRegularExpression>
-
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace workspace_values {
-
-bool isPresent(const QCborValue &value)
-{
-    return !value.isUndefined() && !value.isNull() && !value.isInvalid();
-}
-
-namespace {
-
-QString realText(double real)
-{
-    if (std::isnan(real))
-        return u"NaN"_s;
-    if (std::isinf(real))
-        return real > 0 ? u"Infinity"_s : u"-Infinity"_s;
-    const double magnitude = std::abs(real);
-    if (real == std::trunc(real) && magnitude < 1e21)
-        return QString::number(real, 'f', 0) + u".0"_s;
-    if (magnitude >= 1e-6 && magnitude < 1e21)
-        return QString::number(real, 'f', QLocale::FloatingPointShortest);
-    // Exponent form as "1e-7" / "1.5e+21".
-    QString text = QString::number(real, 'e', QLocale::FloatingPointShortest);
-    const qsizetype e = text.indexOf(u'e');
-    if (e > 0) {
-        QString mantissa = text.left(e);
-        QString exponent = text.mid(e + 1);
-        const QChar sign = exponent.startsWith(u'-') ? u'-' : u'+';
-        exponent.remove(0, exponent.startsWith(u'-') || exponent.startsWith(u'+') ? 1 : 0);
-        while (exponent.size() > 1 && exponent.startsWith(u'0'))
-            exponent.remove(0, 1);
-        text = mantissa + u'e' + sign + exponent;
-    }
-    return text;
-}
-
-} // namespace
-
-QString textForm(const QCborValue &value)
-{
-    switch (value.type()) {
-    case QCborValue::String:
-        return value.toString();
-    case QCborValue::Integer:
-        return QString::number(value.toInteger());
-    case QCborValue::Double:
-        return realText(value.toDouble());
-    case QCborValue::True:
-        return u"true"_s;
-    case QCborValue::False:
-        return u"false"_s;
-    case QCborValue::Array:
-    case QCborValue::Map:
-        return QString::fromUtf8(writeJson(value));
-    case QCborValue::ByteArray:
-        return QString::fromUtf8(value.toByteArray());
-    default:
-        return u"null"_s;
-    }
-}
-
-QString presentText(const QCborValue &value)
-{
-    return isPresent(value) ? textForm(value) : QString();
-}
-
-QCborValue firstPresent(const QCborMap &map, std::initializer_list<QStringView> keys)
-{
-    for (const QStringView key : keys) {
-        const QCborValue value = map.value(key.toString());
-        if (isPresent(value))
-            return value;
-    }
-    return QCborValue(QCborSimpleType::Undefined);
-}
-
-std::optional<qint64> parseInteger(QStringView text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    qsizetype start = 0;
-    if (text.front() == u'+' || text.front() == u'-')
-        start = 1;
-    if (start == text.size())
-        return std::nullopt;
-    for (qsizetype i = start; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 number = text.toLongLong(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return number;
-}
-
-std::optional<qint64> wholeNumber(const QCborValue &value)
-{
-    const QString text = isPresent(value) ? textForm(value) : QString();
-    return parseInteger(QStringView(text).trimmed());
-}
 
 QDateTime parseDateTime(const QString &text)
 {
@@ -176,24 +72,6 @@ quint32 fnv1a32(QStringView text)
     return hash;
 }
 
-std::optional<QCborValue> parseJsonBytes(const QByteArray &bytes, QString *error)
-{
-    return OrderedJson::parse(bytes, error);
-}
-
-std::optional<QCborValue> parseJson(const QString &text, QString *error)
-{
-    return OrderedJson::parse(text.toUtf8(), error);
-}
-
-std::optional<QCborMap> parseJsonObject(const QString &text)
-{
-    const auto value = parseJson(text);
-    if (!value || !value->isMap())
-        return std::nullopt;
-    return value->toMap();
-}
-
 QByteArray writeJson(const QCborValue &value)
 {
     return OrderedJson::write(value);
@@ -218,26 +96,6 @@ QString jsonTypeName(const QCborValue &value)
     default:
         return u"Null"_s;
     }
-}
-
-QString unreadableBodyMessage(const HttpResponse &response)
-{
-    if (response.body.trimmed().isEmpty())
-        return ApiReply::messageFor(ApiReply::Failure::Empty);
-    return ApiReply::messageFor(response.looksLikeHtml() ? ApiReply::Failure::Html : ApiReply::Failure::NotJson);
-}
-
-QList<QCborMap> objectElements(const QCborValue &value)
-{
-    QList<QCborMap> result;
-    if (!value.isArray())
-        return result;
-    const QCborArray array = value.toArray();
-    for (const QCborValue &element : array) {
-        if (element.isMap())
-            result.append(element.toMap());
-    }
-    return result;
 }
 
 QCoro::Task<HttpResponse> postMultipart(QUrl url, QList<MultipartField> fields, std::chrono::milliseconds timeout,

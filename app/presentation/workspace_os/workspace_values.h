@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json/json_value.h"
 #include "core/network/http_client.h"
 
 #include <QCborMap>
@@ -12,33 +13,24 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
-#include <initializer_list>
 #include <optional>
 
-// Readers shared by the workspace data layer. Records are QCborMap so that a row keeps the
-// key order and the integer-versus-real distinction it arrived with: several readers print a
-// value and parse the print, where a real 3.0 ("3.0") is not the integer 3.
+// The workspace data layer's own value rules: how it reads a server time, names a date, hashes
+// a text into a stable id and names a JSON type in its log. JSON values themselves are read
+// through the shared json:: readers.
 namespace workspace_values {
 
-// Absent (undefined) and JSON null both count as "no value".
-bool isPresent(const QCborValue &value);
-
-// The printed form of a value: a text as it is, integers in decimal, reals with a fraction
-// ("3.0", "28.44"), true/false, "null" for null and absent, lists and maps as compact JSON.
-QString textForm(const QCborValue &value);
-
-// The printed form of a present value; the empty text for absent and null.
-QString presentText(const QCborValue &value);
-
-// The value of the first key that is present and not null; undefined when none is.
-QCborValue firstPresent(const QCborMap &map, std::initializer_list<QStringView> keys);
-
-// A decimal integer with an optional sign, nothing else (the text is not trimmed here).
-std::optional<qint64> parseInteger(QStringView text);
-
-// Whole-number reading: absent or null reads as the empty text, any other value as its
-// printed form; trimmed and parsed as a decimal integer.
-std::optional<qint64> wholeNumber(const QCborValue &value);
+// The tracker's archive service still names these shared readers through this namespace; the
+// names go once it reads through json:: itself.
+using json::firstPresent;
+using json::isPresent;
+using json::parseInteger;
+using json::presentText;
+using json::textForm;
+inline std::optional<qint64> wholeNumber(const QCborValue &value)
+{
+    return json::wholeByText(value);
+}
 
 // An ISO 8601 date or date-time: "2025-03-14", "2025-03-14T18:30", "...:05.250",
 // with "Z" or an offset ("+03:00", "+0300", "+03"); a blank may stand for the "T".
@@ -54,21 +46,11 @@ QString dateText(const QDate &date);
 // 32-bit FNV-1a over the UTF-16 code units of the text.
 quint32 fnv1a32(QStringView text);
 
-// Strict JSON text to a value; nothing for text that is not JSON.
-std::optional<QCborValue> parseJson(const QString &text, QString *error = nullptr);
-std::optional<QCborValue> parseJsonBytes(const QByteArray &bytes, QString *error = nullptr);
-// A JSON object as a map; nothing for anything else.
-std::optional<QCborMap> parseJsonObject(const QString &text);
-QByteArray writeJson(const QCborValue &value);
-
 // "List", "String", "int", "double", "bool", "Null": the type name of a decoded JSON value.
 QString jsonTypeName(const QCborValue &value);
 
-// The Russian text for a 2xx reply whose body is not JSON: empty, an HTML page or other text.
-QString unreadableBodyMessage(const HttpResponse &response);
-
-// Copies the JSON-object elements of a list value, in order.
-QList<QCborMap> objectElements(const QCborValue &value);
+// The JSON body of the workspace's own requests (OrderedJson: key order and whole reals kept).
+QByteArray writeJson(const QCborValue &value);
 
 // Requests the workspace clients share. A multipart POST with the given time limit (whole
 // exchange, or only until the reply head); a JSON POST whose body keeps the map's key order
