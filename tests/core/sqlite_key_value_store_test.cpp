@@ -1,4 +1,6 @@
+#include "engine/plugin_registry.h"
 #include "platform/legacy_preferences_import.h"
+#include "platform/native_plugins.h"
 #include "platform/sqlite_key_value_store.h"
 #include "tests/support/platform_doubles.h"
 #include "tests/support/test_helpers.h"
@@ -10,6 +12,7 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -346,6 +349,38 @@ private Q_SLOTS:
         QCOMPARE(platform::importLegacyPreferences(nextRun, json), LegacyImport::NoFile);
         QCOMPARE(nextRun.value(QStringLiteral("ratio")), QVariant(3.5));
         QVERIFY(QFile::exists(json + QStringLiteral(".bak")));
+    }
+
+    void theProgramsStoreLivesInTheDataFolderAndTakesInTheOldFile()
+    {
+        QVERIFY(QStandardPaths::isTestModeEnabled());
+        const QString database = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+            + QStringLiteral("/preferences.sqlite");
+        const QString configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        const QString json = configFolder + QStringLiteral("/preferences.json");
+        const auto removeFiles = [&] {
+            for (const QString &file : {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm"),
+                                        json, json + QStringLiteral(".bak")})
+                QFile::remove(file);
+        };
+        removeFiles();
+        QDir().mkpath(configFolder);
+        writeFile(json, QByteArrayLiteral(R"({"com.velmoranda.app.userId": 5})"));
+
+        auto &registry = engine::PluginRegistry::instance();
+        auto registrar = registry.registrarFor(QString::fromLatin1(platform::KeyValuePreferencesPlugin::key));
+        platform::KeyValuePreferencesPlugin::registerWith(registrar);
+        auto store = registry.sharedFacility<platform::KeyValueStore>();
+
+        QVERIFY(store);
+        QCOMPARE(store->value(QStringLiteral("com.velmoranda.app.userId")), QVariant::fromValue<qlonglong>(5));
+        QVERIFY(QFile::exists(database));
+        QVERIFY(QFile::exists(json + QStringLiteral(".bak")));
+        QVERIFY(!QFile::exists(json));
+
+        registry.publish<platform::KeyValueStore>(std::shared_ptr<platform::KeyValueStore>());
+        store.reset();
+        removeFiles();
     }
 
     void oldJsonFileIsKeptWhenItCannotBeImported_data()
