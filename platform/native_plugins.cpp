@@ -3,8 +3,9 @@
 #include "engine/plugin_registry.h"
 #include "platform/desktop_push_client.h"
 #include "platform/desktop_url_opener.h"
-#include "platform/file_key_value_store.h"
+#include "platform/legacy_preferences_import.h"
 #include "platform/qt_ble_central.h"
+#include "platform/sqlite_key_value_store.h"
 #include "platform/freedesktop_notifications.h"
 #include "platform/webview/web_view_loader.h"
 
@@ -19,8 +20,9 @@ void BluetoothLowEnergyCentralPlugin::registerWith(engine::PluginRegistrar &regi
 
 void KeyValuePreferencesPlugin::registerWith(engine::PluginRegistrar &registrar)
 {
-    registrar.publish<KeyValueStore>(
-        std::make_shared<FileKeyValueStore>(FileKeyValueStore::defaultFilePath()));
+    auto store = std::make_shared<SqliteKeyValueStore>(SqliteKeyValueStore::defaultDatabasePath());
+    importLegacyPreferences(*store, legacyPreferencesPath());
+    registrar.publish<KeyValueStore>(store);
 }
 
 void PushCorePlugin::registerWith(engine::PluginRegistrar &registrar)

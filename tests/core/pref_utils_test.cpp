@@ -1,13 +1,12 @@
 #include "core/network/endpoints.h"
 #include "core/utils/pref_utils.h"
-#include "platform/file_key_value_store.h"
+#include "engine/plugin_registry.h"
+#include "platform/sqlite_key_value_store.h"
+#include "tests/support/platform_doubles.h"
 #include "tests/support/temporary_endpoints.h"
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/test_registry.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -85,7 +84,7 @@ private Q_SLOTS:
         testing::TemporaryPreferences prefs;
         PrefUtils::setUserId(9);
         PrefUtils::setIsSignIn(true);
-        platform::FileKeyValueStore reopened(prefs.filePath());
+        platform::SqliteKeyValueStore reopened(prefs.filePath());
         QCOMPARE(reopened.value(key(u"userId")), QVariant::fromValue<qlonglong>(9));
         QCOMPARE(reopened.value(key(u"signIn")), QVariant(true));
     }
@@ -113,6 +112,23 @@ private Q_SLOTS:
         QCOMPARE(PrefUtils::getActiveWorkspaceStaffAccessId(), std::nullopt);
         PrefUtils::clearActiveWorkspaceScope();
         QVERIFY(!store.contains(key(u"activeWorkspaceTeamId")));
+    }
+
+    void workspaceScopeIsOneWrite()
+    {
+        testing::TemporaryPreferences prefs;
+        auto refusing = std::make_shared<testing::RefusingStore>();
+        refusing->setValue(key(u"activeWorkspaceClubId"), QVariant::fromValue<qlonglong>(4));
+        refusing->setValue(key(u"activeWorkspaceTeamId"), QVariant::fromValue<qlonglong>(5));
+        refusing->setValue(key(u"activeWorkspaceStaffAccessId"), QVariant::fromValue<qlonglong>(6));
+        const QVariantMap before = refusing->values();
+        engine::PluginRegistry::instance().publish<platform::KeyValueStore>(refusing);
+        PrefUtils::releaseStore();
+
+        QVERIFY(!PrefUtils::setActiveWorkspaceScope(0, 9, 7));
+        QVERIFY(!PrefUtils::clearActiveWorkspaceScope());
+
+        QCOMPARE(refusing->values(), before);
     }
 
     void normalisesTypesAndNames_data()
@@ -217,23 +233,6 @@ private Q_SLOTS:
         QCOMPARE(PrefUtils::getRole(), QStringLiteral("player"));
     }
 
-    void failedWriteLeavesTheStoreAsItWas()
-    {
-        QTemporaryDir dir;
-        const QString folder = dir.filePath(QStringLiteral("config"));
-        platform::FileKeyValueStore store(folder + QStringLiteral("/preferences.json"));
-        QVERIFY(store.update({{QStringLiteral("a"), 1}, {QStringLiteral("b"), QStringLiteral("x")}}, {}));
-        // The folder becomes a plain file: no write can succeed now, whoever runs the test.
-        QVERIFY(QDir(folder).removeRecursively());
-        QFile blocker(folder);
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-
-        QVERIFY(!store.update({{QStringLiteral("a"), 2}}, {QStringLiteral("b")}));
-        QCOMPARE(store.value(QStringLiteral("a")), QVariant::fromValue<qlonglong>(1));
-        QCOMPARE(store.value(QStringLiteral("b")), QVariant(QStringLiteral("x")));
-    }
-
     void endSessionLeavesNoPerUserValue()
     {
         testing::TemporaryPreferences prefs;
@@ -279,28 +278,6 @@ private Q_SLOTS:
         QVERIFY(prefs.store().contains(QStringLiteral("velmoranda_x_v1")));
         PrefUtils::removeKey(QStringLiteral("velmoranda_x_v1"));
         QCOMPARE(PrefUtils::getStringValue(QStringLiteral("velmoranda_x_v1")), std::nullopt);
-    }
-
-    void damagedFileStartsEmptyAndIsKeptUntilTheNextWrite()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("preferences.json"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("{\"com.velmoranda.app.signIn\": tru");
-        file.close();
-
-        platform::FileKeyValueStore store(path);
-        QVERIFY(store.loadedDamagedFile());
-        QVERIFY(store.keys().isEmpty());
-        QVERIFY(store.remove(QStringLiteral("anything")));
-        QFile check(path);
-        QVERIFY(check.open(QIODevice::ReadOnly));
-        QCOMPARE(check.readAll(), QByteArray("{\"com.velmoranda.app.signIn\": tru"));
-        check.close();
-
-        QVERIFY(store.setValue(QStringLiteral("k"), QStringLiteral("v")));
-        QCOMPARE(platform::FileKeyValueStore(path).value(QStringLiteral("k")), QVariant(QStringLiteral("v")));
     }
 };
 

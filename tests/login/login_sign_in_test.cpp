@@ -2,7 +2,7 @@
 #include "core/services/push_service.h"
 #include "core/utils/pref_utils.h"
 #include "engine/plugin_registry.h"
-#include "platform/file_key_value_store.h"
+#include "platform/sqlite_key_value_store.h"
 #include "presentation/login_screen/controller/login_controller.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/platform_doubles.h"

@@ -1,6 +1,6 @@
 #include "core/network/endpoints.h"
 #include "core/utils/pref_utils.h"
-#include "platform/file_key_value_store.h"
+#include "platform/sqlite_key_value_store.h"
 #include "presentation/profile_screen/controller/profile_controller.h"
 #include "presentation/profile_screen/profile_screen.h"
 #include "tests/profile/profile_fixture.h"

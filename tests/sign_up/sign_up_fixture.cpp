@@ -2,7 +2,7 @@
 
 #include "core/services/push_service.h"
 #include "core/utils/pref_utils.h"
-#include "platform/file_key_value_store.h"
+#include "platform/sqlite_key_value_store.h"
 #include "presentation/sign_up_screen/controller/sign_up_controller.h"
 #include "presentation/sign_up_screen/sign_up_screen.h"
 #include "routes/app_routes.h"

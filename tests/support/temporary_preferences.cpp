@@ -2,12 +2,12 @@
 
 #include "core/utils/pref_utils.h"
 #include "engine/plugin_registry.h"
-#include "platform/file_key_value_store.h"
+#include "platform/sqlite_key_value_store.h"
 
 namespace testing {
 
 TemporaryPreferences::TemporaryPreferences()
-    : m_store(std::make_shared<platform::FileKeyValueStore>(m_dir.filePath(QStringLiteral("preferences.json"))))
+    : m_store(std::make_shared<platform::SqliteKeyValueStore>(m_dir.filePath(QStringLiteral("preferences.sqlite"))))
 {
     engine::PluginRegistry::instance().publish<platform::KeyValueStore>(m_store);
     PrefUtils::releaseStore();
@@ -22,7 +22,7 @@ TemporaryPreferences::~TemporaryPreferences()
 
 QString TemporaryPreferences::filePath() const
 {
-    return m_store->filePath();
+    return m_store->databasePath();
 }
 
 void TemporaryPreferences::set(const QString &key, const QVariant &value)
@@ -32,7 +32,7 @@ void TemporaryPreferences::set(const QString &key, const QVariant &value)
 
 void TemporaryPreferences::reload()
 {
-    m_store = std::make_shared<platform::FileKeyValueStore>(m_store->filePath());
+    m_store = std::make_shared<platform::SqliteKeyValueStore>(m_store->databasePath());
     engine::PluginRegistry::instance().publish<platform::KeyValueStore>(m_store);
     PrefUtils::releaseStore();
 }

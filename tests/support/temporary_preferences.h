@@ -6,7 +6,7 @@
 #include <memory>
 
 namespace platform {
-class FileKeyValueStore;
+class SqliteKeyValueStore;
 }
 
 namespace testing {
@@ -19,16 +19,16 @@ public:
     TemporaryPreferences();
     ~TemporaryPreferences();
 
-    platform::FileKeyValueStore &store() { return *m_store; }
+    platform::SqliteKeyValueStore &store() { return *m_store; }
     QString filePath() const;
 
     void set(const QString &key, const QVariant &value);
-    // Reads the file again, as the next run of the program would.
+    // Opens the database again, as the next run of the program would.
     void reload();
 
 private:
     QTemporaryDir m_dir;
-    std::shared_ptr<platform::FileKeyValueStore> m_store;
+    std::shared_ptr<platform::SqliteKeyValueStore> m_store;
 };
 
 } // namespace testing

@@ -193,10 +193,19 @@ bool PrefUtils::setActiveWorkspaceType(const QString &type)
 bool PrefUtils::setActiveWorkspaceScope(std::optional<qint64> clubId, std::optional<qint64> teamId,
                                         std::optional<qint64> staffAccessId)
 {
-    const bool club = writeIdOrRemove(key(u"activeWorkspaceClubId"), clubId);
-    const bool team = writeIdOrRemove(key(u"activeWorkspaceTeamId"), teamId);
-    const bool access = writeIdOrRemove(key(u"activeWorkspaceStaffAccessId"), staffAccessId);
-    return club && team && access;
+    // One write for the three keys, so that a failure never leaves a mixed scope behind.
+    QVariantMap values;
+    QStringList removals;
+    for (const auto &[name, id] : {std::pair{u"activeWorkspaceClubId", clubId},
+                                   std::pair{u"activeWorkspaceTeamId", teamId},
+                                   std::pair{u"activeWorkspaceStaffAccessId", staffAccessId}}) {
+        if (id && *id >= 1)
+            values.insert(key(name), QVariant::fromValue<qlonglong>(*id));
+        else
+            removals.append(key(name));
+    }
+    auto *store = instance();
+    return store && store->update(values, removals);
 }
 
 bool PrefUtils::clearActiveWorkspaceScope()
