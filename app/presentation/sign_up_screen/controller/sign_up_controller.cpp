@@ -15,11 +15,10 @@
 
 #include <QCborMap>
 #include <QDebug>
-#include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 using namespace std::chrono_literals;
 
@@ -80,13 +79,12 @@ void showNotice(QWidget *window, const QString &title, const QString &message,
         qDebug().noquote() << "[SIGN_UP] no window for the notice:" << title << "/" << message;
 }
 
-// One turn of the event loop, so that what was closed has been repainted away.
+// One turn of the event loop, so that what was closed has been repainted away. QCoro's own
+// timer wait, not a wait on the timeout signal: that signal is private, and awaiting it hands
+// its slot a null reference to the private tag.
 QCoro::Task<> nextEventLoopTurn()
 {
-    QTimer turn;
-    turn.setSingleShot(true);
-    turn.start(0);
-    co_await qCoro(&turn, &QTimer::timeout);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
 }
 
 // Push messaging for the new account; the registration goes on whatever happens here.
