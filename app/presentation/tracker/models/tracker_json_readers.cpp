@@ -35,4 +35,19 @@ double realWithDecimalComma(const QCborValue &value, double fallback)
     return json::parseReal(text).value_or(fallback);
 }
 
+QCborValue firstPresentOf(std::initializer_list<QCborValue> values)
+{
+    for (const QCborValue &value : values) {
+        if (json::isPresent(value))
+            return value;
+    }
+    return QCborValue(QCborSimpleType::Undefined);
+}
+
+QCborValue nested(const QCborMap &map, QStringView outer, QStringView inner)
+{
+    const QCborValue value = map.value(outer.toString());
+    return value.isMap() ? value.toMap().value(inner.toString()) : QCborValue(QCborSimpleType::Undefined);
+}
+
 } // namespace tracker_json

@@ -16,6 +16,8 @@
 namespace {
 
 using Query = QList<QPair<QString, QString>>;
+using tracker_json::firstPresentOf;
+using tracker_json::nested;
 using tracker_json::orNull;
 
 const QString emptyBodyText = QStringLiteral(
@@ -124,21 +126,6 @@ Result<QCborArray> heartRateList(const QCborValue &source, QStringView name)
     if (!value.isArray())
         return failed<QCborArray>(wrongShape(name, u"список"));
     return value.toArray();
-}
-
-QCborValue nested(const QCborMap &report, QStringView holder, QStringView key)
-{
-    const QCborValue value = report.value(holder.toString());
-    return value.isMap() ? value.toMap().value(key.toString()) : QCborValue(QCborSimpleType::Undefined);
-}
-
-QCborValue firstPresent(std::initializer_list<QCborValue> values)
-{
-    for (const QCborValue &value : values) {
-        if (json::isPresent(value))
-            return value;
-    }
-    return QCborValue(QCborSimpleType::Undefined);
 }
 
 // The objects of the rows whose "player_id", "id" or "playerId" (the first present, read by
@@ -612,9 +599,9 @@ QCoro::Task<QCborMap> ZorevizIruApi::loadTrainingReportHeartRate(std::optional<q
         QCborMap summary = summaryValue.toMap();
 
         const QCborValue playersSource =
-            firstPresent({report.value(QStringLiteral("players")), report.value(QStringLiteral("player_summaries")),
+            firstPresentOf({report.value(QStringLiteral("players")), report.value(QStringLiteral("player_summaries")),
                           nested(report, u"heart_rate", u"players"), report.value(QStringLiteral("diagnostic_players"))});
-        const QCborValue timelineSource = firstPresent(
+        const QCborValue timelineSource = firstPresentOf(
             {report.value(QStringLiteral("heart_rate_timeline")), report.value(QStringLiteral("hr_timeline")),
              report.value(QStringLiteral("heartRateTimeline")), nested(report, u"heart_rate", u"timeline"),
              nested(report, u"hr", u"timeline"), nested(report, u"polar", u"timeline")});
