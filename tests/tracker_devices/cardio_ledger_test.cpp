@@ -93,6 +93,45 @@ private Q_SLOTS:
         QVERIFY(!again.isAcknowledged(1));
     }
 
+    // A damaged ledger file stops the upload with a reason; a session id written as a real
+    // still reads (its integer part), a session id written as text does not.
+    void damagedLedgerFiles_data()
+    {
+        QTest::addColumn<QByteArray>("ledger");
+        QTest::addColumn<QString>("error"); // the start of the message; empty: it loads
+        QTest::newRow("broken JSON") << QByteArray("{\"acknowledged\": {") << QStringLiteral("Файл выгрузки повреждён: ");
+        QTest::newRow("a list") << QByteArray("[]")
+                                << QStringLiteral("Файл выгрузки повреждён: ожидается JSON-объект");
+        QTest::newRow("acknowledged missing")
+            << QByteArray("{}") << QStringLiteral("Файл выгрузки повреждён: \"acknowledged\" не является объектом");
+        QTest::newRow("index not a number") << QByteArray("{\"acknowledged\": {\"x\": 501}}")
+                                            << QStringLiteral("Файл выгрузки повреждён: индекс \"x\" не число");
+        QTest::newRow("session as text") << QByteArray("{\"acknowledged\": {\"3\": \"501\"}}")
+                                         << QStringLiteral("Файл выгрузки повреждён: сессия для индекса 3 не число");
+        QTest::newRow("planned not an object") << QByteArray("{\"acknowledged\": {}, \"planned\": 5}")
+                                               << QStringLiteral("Файл выгрузки повреждён: \"planned\" не является объектом");
+        QTest::newRow("session as a real") << QByteArray("{\"acknowledged\": {\"3\": 501.0}, \"planned\": null}") << QString();
+    }
+
+    void damagedLedgerFiles()
+    {
+        QFETCH(QByteArray, ledger);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString backup = dir.filePath(QStringLiteral("h10_backup.json"));
+        writeFile(backup, "samples");
+        writeFile(backup + QStringLiteral(".velmoranda_import_v7.json"), ledger);
+        TrackerCardioImportLedger reader(backup);
+        const Status loaded = reader.load();
+        if (error.isEmpty()) {
+            QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+            QCOMPARE(reader.acknowledged(), (QMap<qint64, qint64>{{3, 501}}));
+            return;
+        }
+        QVERIFY(!loaded.ok());
+        QVERIFY2(loaded.error().startsWith(error), qPrintable(loaded.error()));
+    }
+
     void changedBackupIsRefused()
     {
         QTemporaryDir dir;
@@ -272,6 +311,7 @@ private Q_SLOTS:
             "{\"player_id\":7,\"session_id\":303,\"started_at\":\"yesterday\",\"stopped_at\":\"2026-03-15T11:00:00Z\"},"
             "{\"player_id\":7,\"session_id\":304,\"started_at\":\"2026-03-15T12:00:00Z\",\"stopped_at\":\"2026-03-15T11:00:00Z\"},"
             "5,"
+            "{\"player_id\":7.0,\"session_id\":306,\"started_at\":\"2026-03-15T10:00:00Z\",\"stopped_at\":\"2026-03-15T11:00:00Z\"},"
             "{\"player_id\":7,\"session_id\":305,\"started_at\":\"2026-03-15T13:00:00+03:00\",\"stopped_at\":\"2026-03-15T11:00:00Z\"}]"));
         const auto windows = TrackerCardioSegmentStore::load(12);
         QCOMPARE(windows.size(), 2);
