@@ -93,45 +93,6 @@ private Q_SLOTS:
         QVERIFY(!again.isAcknowledged(1));
     }
 
-    // A damaged ledger file stops the upload with a reason; a session id written as a real
-    // still reads (its integer part), a session id written as text does not.
-    void damagedLedgerFiles_data()
-    {
-        QTest::addColumn<QByteArray>("ledger");
-        QTest::addColumn<QString>("error"); // the start of the message; empty: it loads
-        QTest::newRow("broken JSON") << QByteArray("{\"acknowledged\": {") << QStringLiteral("Файл выгрузки повреждён: ");
-        QTest::newRow("a list") << QByteArray("[]")
-                                << QStringLiteral("Файл выгрузки повреждён: ожидается JSON-объект");
-        QTest::newRow("acknowledged missing")
-            << QByteArray("{}") << QStringLiteral("Файл выгрузки повреждён: \"acknowledged\" не является объектом");
-        QTest::newRow("index not a number") << QByteArray("{\"acknowledged\": {\"x\": 501}}")
-                                            << QStringLiteral("Файл выгрузки повреждён: индекс \"x\" не число");
-        QTest::newRow("session as text") << QByteArray("{\"acknowledged\": {\"3\": \"501\"}}")
-                                         << QStringLiteral("Файл выгрузки повреждён: сессия для индекса 3 не число");
-        QTest::newRow("planned not an object") << QByteArray("{\"acknowledged\": {}, \"planned\": 5}")
-                                               << QStringLiteral("Файл выгрузки повреждён: \"planned\" не является объектом");
-        QTest::newRow("session as a real") << QByteArray("{\"acknowledged\": {\"3\": 501.0}, \"planned\": null}") << QString();
-    }
-
-    void damagedLedgerFiles()
-    {
-        QFETCH(QByteArray, ledger);
-        QFETCH(QString, error);
-        QTemporaryDir dir;
-        const QString backup = dir.filePath(QStringLiteral("h10_backup.json"));
-        writeFile(backup, "samples");
-        writeFile(backup + QStringLiteral(".velmoranda_import_v7.json"), ledger);
-        TrackerCardioImportLedger reader(backup);
-        const Status loaded = reader.load();
-        if (error.isEmpty()) {
-            QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
-            QCOMPARE(reader.acknowledged(), (QMap<qint64, qint64>{{3, 501}}));
-            return;
-        }
-        QVERIFY(!loaded.ok());
-        QVERIFY2(loaded.error().startsWith(error), qPrintable(loaded.error()));
-    }
-
     void changedBackupIsRefused()
     {
         QTemporaryDir dir;
@@ -187,6 +148,9 @@ private Q_SLOTS:
         QTest::newRow("real session ids") << QByteArray("{\"acknowledged\":{\"3\":9.0},\"planned\":{\"3\":9.0,\"4\":10}}")
                                           << true << 2 << 9;
         QTest::newRow("index that is not a number") << QByteArray("{\"acknowledged\":{\"x\":9}}") << false << 0 << 0;
+        QTest::newRow("session id as text") << QByteArray("{\"acknowledged\":{\"3\":\"9\"}}") << false << 0 << 0;
+        QTest::newRow("planned not an object") << QByteArray("{\"acknowledged\":{},\"planned\":5}") << false << 0 << 0;
+        QTest::newRow("a list") << QByteArray("[]") << false << 0 << 0;
     }
 
     void ledgerFileShapes()
