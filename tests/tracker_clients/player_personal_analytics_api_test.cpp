@@ -181,6 +181,7 @@ private Q_SLOTS:
                                              << QStringLiteral("Некорректный ответ сервера: сессии не список");
         QTest::newRow("HTML") << ScriptedReply::html(500, "<html>oops</html>")
                               << QStringLiteral("Сервер вернул не JSON: <html>oops</html>");
+        QTest::newRow("dropped connection") << ScriptedReply::drop() << ApiReply::messageFor(ApiReply::Failure::Network);
     }
 
     void personalRepliesFailWithTheirMessage()

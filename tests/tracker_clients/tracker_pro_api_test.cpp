@@ -80,6 +80,8 @@ private Q_SLOTS:
                                                       << true << QString();
         QTest::newRow("HTML error page") << ScriptedReply::html(502, "<html><body>Bad Gateway</body></html>") << false
                                          << QStringLiteral("Сервер вернул не JSON: <html><body>Bad Gateway</body></html>");
+        QTest::newRow("dropped connection") << ScriptedReply::drop() << false
+                                            << ApiReply::messageFor(ApiReply::Failure::Network);
         QTest::newRow("UTF-8 without a charset")
             << ScriptedReply::raw("{\"success\": false, \"message\": \"Команда не найдена\"}", "application/json")
             << false << QStringLiteral("Команда не найдена");

@@ -115,6 +115,7 @@ private Q_SLOTS:
         QTest::newRow("201") << ScriptedReply::raw("{}", "application/json", 201)
                              << QStringLiteral("TACTICAL_REVIEW GET HTTP 201: {}");
         QTest::newRow("HTML 200") << ScriptedReply::html(200) << QStringLiteral("Сервер вернул не JSON");
+        QTest::newRow("empty 200") << ScriptedReply::raw("") << QStringLiteral("Сервер вернул не JSON");
         QTest::newRow("dropped") << ScriptedReply::drop() << ApiReply::messageFor(ApiReply::Failure::Network);
     }
 

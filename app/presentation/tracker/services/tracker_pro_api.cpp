@@ -187,8 +187,6 @@ Result<QCborMap> ZorevizIruApi::decodeReply(const HttpResponse &response, const 
     const auto document = OrderedJson::parse(QStringView(body).mid(start).toUtf8(), &parseError);
     if (!document)
         return failed<QCborMap>(QStringLiteral("Сервер вернул повреждённый JSON (%1)").arg(parseError));
-    if (!document->isMap())
-        return failed<QCborMap>(QStringLiteral("Некорректный ответ сервера"));
 
     const QCborMap object = document->toMap();
     const QCborValue status = object.value(QStringLiteral("status"));
