@@ -290,10 +290,10 @@ private Q_SLOTS:
                        {QStringLiteral("latitude"), QStringLiteral(" 55.5 ")},
                        {QStringLiteral("longitude"), QStringLiteral("inf")},
                        {QStringLiteral("event_id"), 991}}),
-            liveEvent({{QStringLiteral("live_session_id"), 71}}),                          // another Live
-            liveEvent({{QStringLiteral("time_ms"), baseTimeMs + 160'000}}),               // 100 s after the end
-            liveEvent({{QStringLiteral("time_ms"), baseTimeMs + 140'000}}),               // within 90 s: kept
-            liveEvent({{QStringLiteral("player_id"), 8}}),                                 // not selected
+            liveEvent({{QStringLiteral("live_session_id"), 71}}),           // another Live
+            liveEvent({{QStringLiteral("time_ms"), baseTimeMs + 160'000}}), // 100 s after the end
+            liveEvent({{QStringLiteral("time_ms"), baseTimeMs + 140'000}}), // within 90 s: kept
+            liveEvent({{QStringLiteral("player_id"), 8}}),                  // not selected
             liveEvent({{QStringLiteral("time_ms"), 0}})};
         const QList<ReplayJournalEvent> journal =
             analytics::replayJournalFromArchivedLive(liveEvents, points, {}, heartRate, {4});

@@ -144,9 +144,9 @@ private Q_SLOTS:
                                                      "live_session_id": 3.0, "session_id": 7.0, "player_id": 5.0)")
                                      << qint64(1715000000123) << std::optional<qint64>(4) << std::optional<qint64>(3)
                                      << std::optional<qint64>(7) << std::optional<qint64>(5);
-        QTest::newRow("reals with a fraction") << QByteArray(R"("time_ms": 12.9, "point_index": 4.5)") << qint64(12)
-                                               << std::optional<qint64>(4) << std::optional<qint64>()
-                                               << std::optional<qint64>() << std::optional<qint64>();
+        QTest::newRow("reals with a fraction")
+            << QByteArray(R"("time_ms": 12.9, "point_index": 4.5)") << qint64(12) << std::optional<qint64>(4)
+            << std::optional<qint64>() << std::optional<qint64>() << std::optional<qint64>();
         QTest::newRow("blank and null") << QByteArray(R"("time_ms": " ", "point_index": "null", "player_id": null)")
                                         << qint64(0) << std::optional<qint64>() << std::optional<qint64>()
                                         << std::optional<qint64>() << std::optional<qint64>();
@@ -181,7 +181,8 @@ private Q_SLOTS:
                                              << QStringLiteral("Некорректный ответ сервера: сессии не список");
         QTest::newRow("HTML") << ScriptedReply::html(500, "<html>oops</html>")
                               << QStringLiteral("Сервер вернул не JSON: <html>oops</html>");
-        QTest::newRow("dropped connection") << ScriptedReply::drop() << ApiReply::messageFor(ApiReply::Failure::Network);
+        QTest::newRow("dropped connection")
+            << ScriptedReply::drop() << ApiReply::messageFor(ApiReply::Failure::Network);
     }
 
     void personalRepliesFailWithTheirMessage()

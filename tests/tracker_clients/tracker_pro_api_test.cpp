@@ -80,8 +80,8 @@ private Q_SLOTS:
                                                       << true << QString();
         QTest::newRow("HTML error page") << ScriptedReply::html(502, "<html><body>Bad Gateway</body></html>") << false
                                          << QStringLiteral("Сервер вернул не JSON: <html><body>Bad Gateway</body></html>");
-        QTest::newRow("dropped connection") << ScriptedReply::drop() << false
-                                            << ApiReply::messageFor(ApiReply::Failure::Network);
+        QTest::newRow("dropped connection")
+            << ScriptedReply::drop() << false << ApiReply::messageFor(ApiReply::Failure::Network);
         QTest::newRow("UTF-8 without a charset")
             << ScriptedReply::raw("{\"success\": false, \"message\": \"Команда не найдена\"}", "application/json")
             << false << QStringLiteral("Команда не найдена");
@@ -520,10 +520,10 @@ private Q_SLOTS:
         const PointField player = [](const ActionTrackerGpsPoint &p) { return p.playerId; };
         const std::optional<qint64> none;
         QTest::newRow("time_ms 12.0") << QByteArray(R"("time_ms": 12.0)") << time << std::optional<qint64>(0);
-        QTest::newRow("time_ms 1715000000123.0") << QByteArray(R"("time_ms": 1715000000123.0)") << time
-                                                 << std::optional<qint64>(0);
-        QTest::newRow("time_ms 1715000000123") << QByteArray(R"("time_ms": 1715000000123)") << time
-                                               << std::optional<qint64>(1715000000123);
+        QTest::newRow("time_ms 1715000000123.0")
+            << QByteArray(R"("time_ms": 1715000000123.0)") << time << std::optional<qint64>(0);
+        QTest::newRow("time_ms 1715000000123")
+            << QByteArray(R"("time_ms": 1715000000123)") << time << std::optional<qint64>(1715000000123);
         QTest::newRow("time_ms as text") << QByteArray(R"("time_ms": " 1715000000123 ")") << time
                                          << std::optional<qint64>(1715000000123);
         QTest::newRow("point_index 4.0") << QByteArray(R"("point_index": 4.0)") << index << none;
@@ -586,8 +586,8 @@ private Q_SLOTS:
             << QList<QCborMap>{map({{u"n"_qs, 0}, {u"player_id"_qs, 6}}), map({{u"n"_qs, 1}}),
                                map({{u"n"_qs, 2}, {u"player_id"_qs, 5}, {u"session_id"_qs, 9}})}
             << qint64(0) << qint64(5) << QList<int>{1, 2};
-        QTest::newRow("only other sessions") << QList<QCborMap>{map({{u"n"_qs, 0}, {u"session_id"_qs, 8}})}
-                                             << qint64(7) << qint64(0) << QList<int>{};
+        QTest::newRow("only other sessions")
+            << QList<QCborMap>{map({{u"n"_qs, 0}, {u"session_id"_qs, 8}})} << qint64(7) << qint64(0) << QList<int>{};
         QTest::newRow("no live sessions at all")
             << QList<QCborMap>{map({{u"n"_qs, 0}}), map({{u"n"_qs, 1}, {u"session_id"_qs, 8}})} << qint64(7)
             << qint64(0) << QList<int>{0};

@@ -77,8 +77,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("object");
         QTest::addColumn<int>("count");
-        QTest::newRow("JSON text of two maps") << QByteArray("{\"annotations\": \"[{\\\"a\\\": 1}, {\\\"b\\\": 2}]\"}")
-                                               << 2;
+        QTest::newRow("JSON text of two maps")
+            << QByteArray("{\"annotations\": \"[{\\\"a\\\": 1}, {\\\"b\\\": 2}]\"}") << 2;
         QTest::newRow("invalid JSON text") << QByteArray("{\"annotations\": \"[{\\\"a\\\": \"}") << 0;
         QTest::newRow("blank text") << QByteArray(R"({"annotations": "  "})") << 0;
         QTest::newRow("map, number and text") << QByteArray(R"({"annotations": [{"a": 1}, 5, "x"]})") << 1;

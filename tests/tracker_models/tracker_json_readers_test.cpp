@@ -78,7 +78,8 @@ private Q_SLOTS:
         const QCborMap map = value(R"({"a": "  ", "b": null, "c": " null ", "d": 12.0, "e": "x"})").toMap();
         QCOMPARE(tracker_json::firstNonEmpty(map, {u"z", u"a", u"b", u"c", u"d", u"e"}), QStringLiteral("12.0"));
         QCOMPARE(tracker_json::firstNonEmpty(map, {u"a", u"e"}), QStringLiteral("x"));
-        QCOMPARE(tracker_json::firstNonEmpty(map, {u"a", u"b", u"c"}, QStringLiteral("Игрок")), QStringLiteral("Игрок"));
+        QCOMPARE(tracker_json::firstNonEmpty(map, {u"a", u"b", u"c"}, QStringLiteral("Игрок")),
+                 QStringLiteral("Игрок"));
     }
 };
 

@@ -113,8 +113,9 @@ private Q_SLOTS:
         QVERIFY(json.value(u"corner_b_lat").isNull());
         QCOMPARE(json.value(u"is_default"), QJsonValue(true));
         // What is written reads back the same.
-        QCOMPARE(TrackerFieldModel::fromJson(field.toOrderedJson(9, std::nullopt)), (TrackerFieldModel{field.id, 9, 2, field.title, 100.0, 60.0, 55.0,
-                                                                       37.0, {}, {}, {}, {}, {}, {}, true}));
+        QCOMPARE(
+            TrackerFieldModel::fromJson(field.toOrderedJson(9, std::nullopt)),
+            (TrackerFieldModel{field.id, 9, 2, field.title, 100.0, 60.0, 55.0, 37.0, {}, {}, {}, {}, {}, {}, true}));
     }
 
     void playerOptionsReadNamesAndIdentities()
@@ -282,7 +283,9 @@ private Q_SLOTS:
         const WholeField fieldId = [](const QCborMap &m) { return TrackerFieldModel::fromJson(m).id; };
         const WholeField devicePlayer = [](const QCborMap &m) { return TrackerDeviceModel::fromJson(m).playerId; };
         const WholeField battery = [](const QCborMap &m) { return TrackerDeviceModel::fromJson(m).batteryPercent; };
-        const WholeField sessionId = [](const QCborMap &m) { return std::optional(TrackerSessionModel::fromJson(m).id); };
+        const WholeField sessionId = [](const QCborMap &m) {
+            return std::optional(TrackerSessionModel::fromJson(m).id);
+        };
         const WholeField duration = [](const QCborMap &m) {
             return std::optional(TrackerSessionModel::fromJson(m).durationSec);
         };
@@ -290,7 +293,9 @@ private Q_SLOTS:
         const WholeField sprints = [](const QCborMap &m) {
             return std::optional(TrackerSessionModel::fromJson(m).sprintCount);
         };
-        const WholeField optionId = [](const QCborMap &m) { return std::optional(TrackerPlayerOption::fromJson(m).id); };
+        const WholeField optionId = [](const QCborMap &m) {
+            return std::optional(TrackerPlayerOption::fromJson(m).id);
+        };
         const WholeField isDefault = [](const QCborMap &m) {
             return std::optional<qint64>(TrackerFieldModel::fromJson(m).isDefault ? 1 : 0);
         };
@@ -299,21 +304,21 @@ private Q_SLOTS:
         QTest::newRow("pitch id 12.0 is none") << QByteArray(R"({"id": 12.0})") << fieldId << none;
         QTest::newRow("pitch id 12") << QByteArray(R"({"id": 12})") << fieldId << std::optional<qint64>(12);
         QTest::newRow("pitch id text 12") << QByteArray(R"({"id": " 12 "})") << fieldId << std::optional<qint64>(12);
-        QTest::newRow("device player_id 12.0 is none") << QByteArray(R"({"player_id": 12.0, "playerId": 13})")
-                                                       << devicePlayer << none;
+        QTest::newRow("device player_id 12.0 is none")
+            << QByteArray(R"({"player_id": 12.0, "playerId": 13})") << devicePlayer << none;
         QTest::newRow("battery 87.0 is none") << QByteArray(R"({"battery_percent": 87.0})") << battery << none;
         QTest::newRow("session id 31.0 is 0") << QByteArray(R"({"id": 31.0})") << sessionId << std::optional<qint64>(0);
-        QTest::newRow("duration 754.0 is 0") << QByteArray(R"({"duration_sec": 754.0})") << duration
-                                             << std::optional<qint64>(0);
-        QTest::newRow("session player_id 12.0 is 12") << QByteArray(R"({"player_id": 12.0})") << sessionPlayer
-                                                      << std::optional<qint64>(12);
-        QTest::newRow("sprint_count 3.0 is 3") << QByteArray(R"({"sprint_count": 3.0})") << sprints
-                                               << std::optional<qint64>(3);
+        QTest::newRow("duration 754.0 is 0")
+            << QByteArray(R"({"duration_sec": 754.0})") << duration << std::optional<qint64>(0);
+        QTest::newRow("session player_id 12.0 is 12")
+            << QByteArray(R"({"player_id": 12.0})") << sessionPlayer << std::optional<qint64>(12);
+        QTest::newRow("sprint_count 3.0 is 3")
+            << QByteArray(R"({"sprint_count": 3.0})") << sprints << std::optional<qint64>(3);
         QTest::newRow("option id 9.0 is 9") << QByteArray(R"({"id": 9.0})") << optionId << std::optional<qint64>(9);
-        QTest::newRow("is_default 1.0 is no flag") << QByteArray(R"({"is_default": 1.0})") << isDefault
-                                                   << std::optional<qint64>(0);
-        QTest::newRow("is_default 1 is a flag") << QByteArray(R"({"is_default": 1})") << isDefault
-                                                << std::optional<qint64>(1);
+        QTest::newRow("is_default 1.0 is no flag")
+            << QByteArray(R"({"is_default": 1.0})") << isDefault << std::optional<qint64>(0);
+        QTest::newRow("is_default 1 is a flag")
+            << QByteArray(R"({"is_default": 1})") << isDefault << std::optional<qint64>(1);
     }
 
     void wholeRealsReadByTheFieldsRule()
@@ -423,8 +428,8 @@ private Q_SLOTS:
         QTest::newRow("absent") << QCborValue(QCborSimpleType::Undefined) << u"youth"_qs;
         QTest::newRow("null") << QCborValue(nullptr) << u"youth"_qs;
         QTest::newRow("Cyrillic and blanks") << QCborValue(u"мой пресет"_qs) << u"__________"_qs;
-        QTest::newRow("30 letters cut to 24") << QCborValue(u"abcdefghijklmnopqrstuvwxyzabcd"_qs)
-                                              << u"abcdefghijklmnopqrstuvwx"_qs;
+        QTest::newRow("30 letters cut to 24")
+            << QCborValue(u"abcdefghijklmnopqrstuvwxyzabcd"_qs) << u"abcdefghijklmnopqrstuvwx"_qs;
         QTest::newRow("number") << QCborValue(13) << u"13"_qs;
     }
 

@@ -21,8 +21,7 @@ bool oneFlag(const QCborValue &value)
 
 qint64 numberTruncatedOrIntegerText(const QCborValue &value, qint64 fallback)
 {
-    const std::optional<qint64> number =
-        value.isDouble() ? json::truncated(value.toDouble()) : json::integer(value);
+    const std::optional<qint64> number = value.isDouble() ? json::truncated(value.toDouble()) : json::integer(value);
     return number.value_or(fallback);
 }
 

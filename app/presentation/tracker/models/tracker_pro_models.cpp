@@ -391,12 +391,13 @@ TrackerSessionModel TrackerSessionModel::fromJson(const QCborMap &json)
     session.loadPerMin = realOr(record.value({u"load_per_min"}), 0.0);
     session.personalSession = sessionLooksPersonal(record);
     session.heartRateSamplesCount = wholeByTextOr(record.value({u"heart_rate_samples_count", u"hr_samples_count"}), 0);
-    session.polarDurationSec = record.truncatedInteger({u"polar_duration_sec", u"heart_rate_duration_sec",
-                                                        u"hr_duration_sec", u"polar_work_sec"})
+    session.polarDurationSec = record
+                                   .truncatedInteger({u"polar_duration_sec", u"heart_rate_duration_sec",
+                                                      u"hr_duration_sec", u"polar_work_sec"})
                                    .value_or(0);
-    session.gpsDurationSec = record.truncatedInteger({u"gps_duration_sec", u"tracker_duration_sec", u"gps_work_sec",
-                                                      u"device_duration_sec"})
-                                 .value_or(0);
+    session.gpsDurationSec =
+        record.truncatedInteger({u"gps_duration_sec", u"tracker_duration_sec", u"gps_work_sec", u"device_duration_sec"})
+            .value_or(0);
 
     Participants participants;
     for (const QStringView key : {u"players", u"participants", u"session_players", u"members", u"player_ids",
@@ -407,8 +408,9 @@ TrackerSessionModel TrackerSessionModel::fromJson(const QCborMap &json)
     participants.addName(firstNonEmpty(json, {u"player_name", u"full_name", u"fullName", u"name", u"fio"}));
     session.participantIds = participants.ids;
     session.participantNames = participants.names;
-    session.participantsCount = record.truncatedInteger({u"players_count", u"player_count", u"participants_count",
-                                                u"participantsCount", u"members_count", u"athletes_count"})
+    session.participantsCount = record
+                                    .truncatedInteger({u"players_count", u"player_count", u"participants_count",
+                                                       u"participantsCount", u"members_count", u"athletes_count"})
                                     .value_or(participants.ids.size());
     session.sessionGroupKey = sessionGroupKeyAny(json);
     return session;
@@ -532,8 +534,10 @@ TrackerPlayerLoadRow TrackerPlayerLoadRow::fromJson(const QCborMap &json)
         record.value({u"high_speed_distance_m", u"hsr_distance_m", u"hir_distance_m", u"vhir_distance_m"}), 0.0);
     row.sprintDistanceM = realOr(record.value({u"sprint_distance_m", u"spr_distance_m"}), 0.0);
     row.sprintCount = record.truncatedInteger({u"sprint_count", u"sprints_count", u"sprints"}).value_or(0);
-    row.accelerationCount = record.truncatedInteger({u"acceleration_count", u"accel_count", u"accelerations"}).value_or(0);
-    row.decelerationCount = record.truncatedInteger({u"deceleration_count", u"decel_count", u"decelerations"}).value_or(0);
+    row.accelerationCount =
+        record.truncatedInteger({u"acceleration_count", u"accel_count", u"accelerations"}).value_or(0);
+    row.decelerationCount =
+        record.truncatedInteger({u"deceleration_count", u"decel_count", u"decelerations"}).value_or(0);
     row.loadScore = realOr(record.value({u"load_score", u"tracker_load", u"hr_load"}), 0.0);
     return row;
 }

@@ -399,7 +399,8 @@ QCborArray listValue(const QCborValue &value)
     if (value.isArray())
         return value.toArray();
     if (value.isMap()) {
-        const QCborValue inner = json::firstPresent(value.toMap(), {u"items", u"players", u"timeline", u"points", u"data"});
+        const QCborValue inner =
+            json::firstPresent(value.toMap(), {u"items", u"players", u"timeline", u"points", u"data"});
         return inner.isArray() ? inner.toArray() : QCborArray();
     }
     return {};

@@ -56,8 +56,9 @@ QCborArray asList(const QCborValue &value)
     if (value.isArray())
         return value.toArray();
     if (value.isMap()) {
-        const QCborValue inner = json::firstPresent(value.toMap(), {u"items", u"players", u"rows", u"points", u"timeline",
-                                                                    u"periods", u"exercises", u"zones", u"heatmap", u"data"});
+        const QCborValue inner =
+            json::firstPresent(value.toMap(), {u"items", u"players", u"rows", u"points", u"timeline", u"periods",
+                                               u"exercises", u"zones", u"heatmap", u"data"});
         if (inner.isArray())
             return inner.toArray();
     }
@@ -79,7 +80,8 @@ double speedFromJson(const QCborValue &kmhValue, const QCborValue &mpsValue)
 
 QString playerDisplayName(const QCborMap &object)
 {
-    const QString name = s(json::firstPresent(object, {u"player_name", u"full_name", u"fullName", u"fio", u"display_name", u"name"}));
+    const QString name =
+        s(json::firstPresent(object, {u"player_name", u"full_name", u"fullName", u"fio", u"display_name", u"name"}));
     if (!name.isEmpty())
         return name;
     QStringList parts;
@@ -116,7 +118,8 @@ double pointCoord(const QCborMap &object, bool isY)
     double position = 0.0;
     const QCborValue fraction = isY ? json::firstPresent(object, {u"ny", u"field_y_norm", u"y_norm", u"field_y_pct"})
                                     : json::firstPresent(object, {u"nx", u"field_x_norm", u"x_norm", u"field_x_pct"});
-    const QCborValue plain = isY ? json::firstPresent(object, {u"y", u"field_y_percent"}) : json::firstPresent(object, {u"x", u"field_x_percent"});
+    const QCborValue plain = isY ? json::firstPresent(object, {u"y", u"field_y_percent"})
+                                 : json::firstPresent(object, {u"x", u"field_x_percent"});
     if (json::isPresent(fraction)) {
         position = realWithDecimalComma(fraction);
     } else if (json::isPresent(plain)) {
@@ -124,8 +127,9 @@ double pointCoord(const QCborMap &object, bool isY)
         if (position < -0.05 || position > 1.05)
             position /= size;
     } else {
-        position = realWithDecimalComma(isY ? json::firstPresent(object, {u"field_y_m", u"field_y", u"local_y", u"pos_y"})
-                                  : json::firstPresent(object, {u"field_x_m", u"field_x", u"local_x", u"pos_x"}));
+        position =
+            realWithDecimalComma(isY ? json::firstPresent(object, {u"field_y_m", u"field_y", u"local_y", u"pos_y"})
+                                     : json::firstPresent(object, {u"field_x_m", u"field_x", u"local_x", u"pos_x"}));
         if (position != 0.0 && std::abs(position) > 1.25)
             position /= size;
     }
@@ -186,10 +190,12 @@ std::optional<qint64> moscowLocalMs(const QString &text)
 
 qint64 pointTimeMs(const QCborMap &object)
 {
-    const qint64 direct = numberTruncatedOrIntegerText(json::firstPresent(object, {u"time_ms", u"timestamp_ms", u"ts_ms"}));
+    const qint64 direct =
+        numberTruncatedOrIntegerText(json::firstPresent(object, {u"time_ms", u"timestamp_ms", u"ts_ms"}));
     if (direct > 0)
         return direct;
-    const double seconds = realWithDecimalComma(json::firstPresent(object, {u"time_s", u"timestamp_s", u"seconds", u"t"}));
+    const double seconds =
+        realWithDecimalComma(json::firstPresent(object, {u"time_s", u"timestamp_s", u"seconds", u"t"}));
     if (seconds > 0.0)
         return std::llround(seconds * 1000.0);
     const QString text = s(json::firstPresent(object, {u"measured_at", u"created_at", u"time", u"timestamp"}));
@@ -306,8 +312,8 @@ QList<TrackerReportPoint> combinedRoutePointList(const QCborMap &report)
     }
     for (const QCborMap &player : rawPlayerMaps(report)) {
         const auto playerId = json::wholeByText(json::firstPresent(player, {u"player_id", u"playerId", u"id"}));
-        add(json::firstPresent(player, {u"route_points", u"gps_points", u"points", u"track_points", u"timeline"}), playerId,
-            playerDisplayName(player));
+        add(json::firstPresent(player, {u"route_points", u"gps_points", u"points", u"track_points", u"timeline"}),
+            playerId, playerDisplayName(player));
     }
     return normalizeReportPointBreaks(points);
 }
@@ -342,8 +348,8 @@ QList<TrackerHeartRatePoint> combinedHrPointList(const QCborMap &report)
     }
     for (const QCborMap &player : rawPlayerMaps(report)) {
         const auto playerId = json::wholeByText(json::firstPresent(player, {u"player_id", u"playerId", u"id"}));
-        add(json::firstPresent(player, {u"heart_rate_timeline", u"hr_timeline", u"hr_points", u"polar_timeline"}), playerId,
-            playerDisplayName(player));
+        add(json::firstPresent(player, {u"heart_rate_timeline", u"hr_timeline", u"hr_points", u"polar_timeline"}),
+            playerId, playerDisplayName(player));
     }
     const auto timeKey = [](const TrackerHeartRatePoint &point) {
         return point.timeMs > 0 ? point.timeMs : point.minute * 60000;
@@ -491,55 +497,67 @@ TrackerTrainingPlayerRow TrackerTrainingPlayerRow::fromJson(const QCborMap &row)
 {
     const QCborValue heartValue = json::firstPresent(row, {u"heart_rate", u"hr", u"polar"});
     const QCborMap hr = heartValue.isMap() ? heartValue.toMap() : QCborMap();
-    const QCborValue zonesValue = firstPresentOf({json::firstPresent(row, {u"hr_zones", u"zones"}), hr.value(u"zones"_s)});
+    const QCborValue zonesValue =
+        firstPresentOf({json::firstPresent(row, {u"hr_zones", u"zones"}), hr.value(u"zones"_s)});
     const QCborMap zones = zonesValue.isMap() ? zonesValue.toMap() : QCborMap();
     const auto h = [&hr](QStringView key) { return hr.value(key.toString()); };
 
     TrackerTrainingPlayerRow result;
     result.playerId = json::wholeByText(json::firstPresent(row, {u"player_id", u"playerId", u"id"}));
     result.name = playerDisplayName(row);
-    result.avatarUrl = s(json::firstPresent(row, {u"avatar_url", u"avatar", u"photo", u"photo_url", u"image", u"image_url"}));
+    result.avatarUrl =
+        s(json::firstPresent(row, {u"avatar_url", u"avatar", u"photo", u"photo_url", u"image", u"image_url"}));
     result.number = s(json::firstPresent(row, {u"number", u"shirt_number", u"game_number"}));
     result.position = s(json::firstPresent(row, {u"position", u"position_name", u"role", u"amplua"}));
     result.deviceName = s(json::firstPresent(row, {u"device_name", u"tracker_name"}));
     result.trackerUid = s(json::firstPresent(row, {u"tracker_uid", u"device_uid", u"device_mac"}));
     const QCborValue duration = json::firstPresent(row, {u"duration", u"duration_label", u"moving_time"});
     result.duration = !json::isPresent(duration) ? u"00:00:00"_s : json::textForm(duration);
-    result.distanceM = realWithDecimalComma(json::firstPresent(row, {u"distance_m", u"total_distance_m", u"distance", u"distanceMeters"}));
-    result.metersPerMin = realWithDecimalComma(json::firstPresent(row, {u"meters_per_min", u"distance_per_min_m", u"m_per_min"}));
-    result.maxSpeedKmh =
-        speedFromJson(json::firstPresent(row, {u"max_speed_kmh", u"max_speed", u"top_speed"}), row.value(u"max_speed_mps"_s));
+    result.distanceM = realWithDecimalComma(
+        json::firstPresent(row, {u"distance_m", u"total_distance_m", u"distance", u"distanceMeters"}));
+    result.metersPerMin =
+        realWithDecimalComma(json::firstPresent(row, {u"meters_per_min", u"distance_per_min_m", u"m_per_min"}));
+    result.maxSpeedKmh = speedFromJson(json::firstPresent(row, {u"max_speed_kmh", u"max_speed", u"top_speed"}),
+                                       row.value(u"max_speed_mps"_s));
     result.avgSpeedKmh = speedFromJson(json::firstPresent(row, {u"avg_speed_kmh", u"average_speed_kmh", u"avg_speed"}),
                                        row.value(u"avg_speed_mps"_s));
-    result.accelerations = numberTruncatedOrIntegerText(json::firstPresent(row, {u"accelerations", u"acceleration_count", u"accel_count", u"acc_count"}));
-    result.decelerations = numberTruncatedOrIntegerText(json::firstPresent(row, {u"decelerations", u"deceleration_count", u"decel_count", u"dec_count"}));
+    result.accelerations = numberTruncatedOrIntegerText(
+        json::firstPresent(row, {u"accelerations", u"acceleration_count", u"accel_count", u"acc_count"}));
+    result.decelerations = numberTruncatedOrIntegerText(
+        json::firstPresent(row, {u"decelerations", u"deceleration_count", u"decel_count", u"dec_count"}));
     result.accDecPerMin = realWithDecimalComma(row.value(u"acc_dec_per_min"_s));
     result.explosiveActions = numberTruncatedOrIntegerText(row.value(u"explosive_actions"_s));
     result.v3RunM = realWithDecimalComma(row.value(u"v3_run_m"_s));
     result.v4HsrM = realWithDecimalComma(json::firstPresent(row, {u"v4_hsr_m", u"v4_vsb_m"}));
     result.v5SprintM = realWithDecimalComma(json::firstPresent(row, {u"v5_sprint_m", u"sprint_distance_m"}));
     result.sprintCount = numberTruncatedOrIntegerText(row.value(u"sprint_count"_s));
-    result.highSpeedWorkM = realWithDecimalComma(json::firstPresent(row, {u"high_speed_work_m", u"high_speed_distance_m"}));
-    result.highSpeedActions = numberTruncatedOrIntegerText(json::firstPresent(row, {u"high_speed_actions", u"turn_count", u"cod_count"}));
+    result.highSpeedWorkM =
+        realWithDecimalComma(json::firstPresent(row, {u"high_speed_work_m", u"high_speed_distance_m"}));
+    result.highSpeedActions =
+        numberTruncatedOrIntegerText(json::firstPresent(row, {u"high_speed_actions", u"turn_count", u"cod_count"}));
     result.playerLoad = realWithDecimalComma(json::firstPresent(row, {u"player_load", u"load_score"}));
-    result.hrMaxPercent =
-        realWithDecimalComma(firstPresentOf({json::firstPresent(row, {u"heart_rate_max_percent", u"hr_max_percent"}), h(u"max_percent")}));
-    result.hrExertion =
-        realWithDecimalComma(firstPresentOf({json::firstPresent(row, {u"hr_exertion", u"heart_rate_load"}), h(u"exertion"), h(u"load")}));
-    result.avgBpm = realWithDecimalComma(
-        firstPresentOf({json::firstPresent(row, {u"heart_rate_avg_bpm", u"avg_bpm"}), h(u"avg_bpm"), h(u"avg"), h(u"average_bpm")}));
-    result.maxBpm = realWithDecimalComma(firstPresentOf({json::firstPresent(row, {u"heart_rate_max_bpm", u"max_bpm"}), h(u"max_bpm"), h(u"max")}));
-    result.minBpm = realWithDecimalComma(firstPresentOf({json::firstPresent(row, {u"heart_rate_min_bpm", u"min_bpm"}), h(u"min_bpm"), h(u"min")}));
+    result.hrMaxPercent = realWithDecimalComma(
+        firstPresentOf({json::firstPresent(row, {u"heart_rate_max_percent", u"hr_max_percent"}), h(u"max_percent")}));
+    result.hrExertion = realWithDecimalComma(
+        firstPresentOf({json::firstPresent(row, {u"hr_exertion", u"heart_rate_load"}), h(u"exertion"), h(u"load")}));
+    result.avgBpm = realWithDecimalComma(firstPresentOf(
+        {json::firstPresent(row, {u"heart_rate_avg_bpm", u"avg_bpm"}), h(u"avg_bpm"), h(u"avg"), h(u"average_bpm")}));
+    result.maxBpm = realWithDecimalComma(
+        firstPresentOf({json::firstPresent(row, {u"heart_rate_max_bpm", u"max_bpm"}), h(u"max_bpm"), h(u"max")}));
+    result.minBpm = realWithDecimalComma(
+        firstPresentOf({json::firstPresent(row, {u"heart_rate_min_bpm", u"min_bpm"}), h(u"min_bpm"), h(u"min")}));
     result.heartRateSamplesCount = numberTruncatedOrIntegerText(
-        firstPresentOf({json::firstPresent(row, {u"heart_rate_samples_count", u"samples_count"}), h(u"samples_count"), h(u"samples")}));
+        firstPresentOf({json::firstPresent(row, {u"heart_rate_samples_count", u"samples_count"}), h(u"samples_count"),
+                        h(u"samples")}));
     qint64 *zoneSamples[] = {&result.hrZ1Samples, &result.hrZ2Samples, &result.hrZ3Samples, &result.hrZ4Samples,
                              &result.hrZ5Samples};
     for (int zone = 1; zone <= 5; ++zone) {
         const QString shortKey = u"z%1"_s.arg(zone);
-        *zoneSamples[zone - 1] = numberTruncatedOrIntegerText(firstPresentOf({row.value(u"hr_z%1_samples"_s.arg(zone)), row.value(shortKey),
-                                                zones.value(shortKey)}));
+        *zoneSamples[zone - 1] = numberTruncatedOrIntegerText(
+            firstPresentOf({row.value(u"hr_z%1_samples"_s.arg(zone)), row.value(shortKey), zones.value(shortKey)}));
     }
-    result.gpsPointsCount = numberTruncatedOrIntegerText(json::firstPresent(row, {u"points_count", u"gps_points_count", u"samples_count"}));
+    result.gpsPointsCount =
+        numberTruncatedOrIntegerText(json::firstPresent(row, {u"points_count", u"gps_points_count", u"samples_count"}));
     result.sessionsCount = numberTruncatedOrIntegerText(row.value(u"sessions_count"_s));
     result.hasMovement = b(row.value(u"has_movement"_s));
     return result;
@@ -552,29 +570,37 @@ TrackerReportSummary TrackerReportSummary::fromJson(const QCborMap &object)
     const auto h = [&hr](QStringView key) { return hr.value(key.toString()); };
 
     TrackerReportSummary summary;
-    summary.averageDistanceM = realWithDecimalComma(json::firstPresent(object, {u"average_distance_m", u"avg_distance_m"}));
+    summary.averageDistanceM =
+        realWithDecimalComma(json::firstPresent(object, {u"average_distance_m", u"avg_distance_m"}));
     summary.totalDistanceM = realWithDecimalComma(json::firstPresent(object, {u"total_distance_m", u"distance_m"}));
     summary.highSpeedDistanceM = realWithDecimalComma(json::firstPresent(object, {u"high_speed_distance_m", u"hsr_m"}));
     summary.playerLoad = realWithDecimalComma(json::firstPresent(object, {u"player_load", u"load_score"}));
     summary.accDecPerMin = realWithDecimalComma(object.value(u"acc_dec_per_min"_s));
     summary.maxSpeedKmh = speedFromJson(json::firstPresent(object, {u"max_speed_kmh", u"max_speed", u"top_speed"}),
                                         object.value(u"max_speed_mps"_s));
-    summary.avgSpeedKmh = speedFromJson(json::firstPresent(object, {u"avg_speed_kmh", u"average_speed_kmh", u"avg_speed"}),
-                                        object.value(u"avg_speed_mps"_s));
-    summary.distancePerMinM = realWithDecimalComma(json::firstPresent(object, {u"distance_per_min_m", u"meters_per_min"}));
-    summary.accelerationCount = numberTruncatedOrIntegerText(json::firstPresent(object, {u"acceleration_count", u"accelerations"}));
-    summary.decelerationCount = numberTruncatedOrIntegerText(json::firstPresent(object, {u"deceleration_count", u"decelerations"}));
+    summary.avgSpeedKmh =
+        speedFromJson(json::firstPresent(object, {u"avg_speed_kmh", u"average_speed_kmh", u"avg_speed"}),
+                      object.value(u"avg_speed_mps"_s));
+    summary.distancePerMinM =
+        realWithDecimalComma(json::firstPresent(object, {u"distance_per_min_m", u"meters_per_min"}));
+    summary.accelerationCount =
+        numberTruncatedOrIntegerText(json::firstPresent(object, {u"acceleration_count", u"accelerations"}));
+    summary.decelerationCount =
+        numberTruncatedOrIntegerText(json::firstPresent(object, {u"deceleration_count", u"decelerations"}));
     summary.explosiveActions = numberTruncatedOrIntegerText(object.value(u"explosive_actions"_s));
     summary.sprintCount = numberTruncatedOrIntegerText(object.value(u"sprint_count"_s));
     summary.sprintDistanceM = realWithDecimalComma(object.value(u"sprint_distance_m"_s));
     summary.v3RunM = realWithDecimalComma(object.value(u"v3_run_m"_s));
     summary.v4HsrM = realWithDecimalComma(json::firstPresent(object, {u"v4_hsr_m", u"v4_vsb_m"}));
     summary.v5SprintM = realWithDecimalComma(json::firstPresent(object, {u"v5_sprint_m", u"sprint_distance_m"}));
-    summary.avgBpm = realWithDecimalComma(
-        firstPresentOf({json::firstPresent(object, {u"heart_rate_avg_bpm", u"avg_bpm"}), h(u"avg_bpm"), h(u"avg"), h(u"average_bpm")}));
-    summary.maxBpm = realWithDecimalComma(firstPresentOf({json::firstPresent(object, {u"heart_rate_max_bpm", u"max_bpm"}), h(u"max_bpm"), h(u"max")}));
+    summary.avgBpm =
+        realWithDecimalComma(firstPresentOf({json::firstPresent(object, {u"heart_rate_avg_bpm", u"avg_bpm"}),
+                                             h(u"avg_bpm"), h(u"avg"), h(u"average_bpm")}));
+    summary.maxBpm = realWithDecimalComma(
+        firstPresentOf({json::firstPresent(object, {u"heart_rate_max_bpm", u"max_bpm"}), h(u"max_bpm"), h(u"max")}));
     summary.heartRateSamplesCount = numberTruncatedOrIntegerText(
-        firstPresentOf({json::firstPresent(object, {u"heart_rate_samples_count", u"samples_count"}), h(u"samples_count"), h(u"samples")}));
+        firstPresentOf({json::firstPresent(object, {u"heart_rate_samples_count", u"samples_count"}),
+                        h(u"samples_count"), h(u"samples")}));
     return summary;
 }
 
@@ -585,7 +611,8 @@ TrackerReportPoint TrackerReportPoint::fromJson(const QCborMap &object)
     point.playerName = s(json::firstPresent(object, {u"player_name", u"name", u"player"}));
     point.x = pointCoord(object, false);
     point.y = pointCoord(object, true);
-    point.speedKmh = speedFromJson(json::firstPresent(object, {u"speed_kmh", u"speed_kph", u"speed"}), object.value(u"speed_mps"_s));
+    point.speedKmh =
+        speedFromJson(json::firstPresent(object, {u"speed_kmh", u"speed_kph", u"speed"}), object.value(u"speed_mps"_s));
     point.value = realWithDecimalComma(json::firstPresent(object, {u"value", u"intensity", u"count"}), 1.0);
     point.distanceM = realWithDecimalComma(json::firstPresent(object, {u"distance_m", u"total_distance_m"}));
     point.timeMs = pointTimeMs(object);
@@ -619,11 +646,12 @@ Result<TrackerTrainingReport> TrackerTrainingReport::fromJson(const QCborMap &re
     using Failure = Result<TrackerTrainingReport>;
 
     TrackerTrainingReport result;
-    result.players = playerRowList(firstPresentOf({json::firstPresent(report, {u"players", u"player_summaries", u"locomotor_players"}),
-                                          nested(report, u"locomotor", u"players"),
-                                          nested(report, u"heart_rate", u"players"),
-                                          nested(report, u"internal", u"players")}));
-    result.diagnosticPlayers = playerRowList(json::firstPresent(report, {u"diagnostic_players", u"diagnostics", u"raw_players"}));
+    result.players = playerRowList(
+        firstPresentOf({json::firstPresent(report, {u"players", u"player_summaries", u"locomotor_players"}),
+                        nested(report, u"locomotor", u"players"), nested(report, u"heart_rate", u"players"),
+                        nested(report, u"internal", u"players")}));
+    result.diagnosticPlayers =
+        playerRowList(json::firstPresent(report, {u"diagnostic_players", u"diagnostics", u"raw_players"}));
     const QList<TrackerTrainingPlayerRow> &rows = result.players.isEmpty() ? result.diagnosticPlayers : result.players;
 
     result.routePoints = combinedRoutePointList(report);
@@ -637,7 +665,8 @@ Result<TrackerTrainingReport> TrackerTrainingReport::fromJson(const QCborMap &re
                                           result.heartRatePoints);
 
     result.playersCount = numberTruncatedOrIntegerText(report.value(u"players_count"_s), rows.size());
-    result.pointsCount = numberTruncatedOrIntegerText(json::firstPresent(report, {u"points_count", u"gps_points_count"}), result.routePoints.size());
+    result.pointsCount = numberTruncatedOrIntegerText(
+        json::firstPresent(report, {u"points_count", u"gps_points_count"}), result.routePoints.size());
     result.hasData = b(report.value(u"has_data"_s)) || !result.routePoints.isEmpty()
                      || !result.heartRatePoints.isEmpty()
                      || std::any_of(rows.cbegin(), rows.cend(), [](const auto &row) { return row.holdsData(); });
@@ -658,8 +687,10 @@ Result<TrackerTrainingReport> TrackerTrainingReport::fromJson(const QCborMap &re
     result.title = !json::isPresent(title) ? u"Отчёт по тренировке"_s : json::textForm(title);
     const QCborValue dateLabel = json::firstPresent(report, {u"date_label", u"date", u"started_at"});
     result.dateLabel = !json::isPresent(dateLabel) ? QString() : json::textForm(dateLabel);
-    result.teamId = numberTruncatedOrIntegerText(firstPresentOf({report.value(u"team_id"_s), nested(report, u"team", u"id")}));
-    result.clubId = numberTruncatedOrIntegerText(firstPresentOf({report.value(u"club_id"_s), nested(report, u"club", u"id")}));
+    result.teamId =
+        numberTruncatedOrIntegerText(firstPresentOf({report.value(u"team_id"_s), nested(report, u"team", u"id")}));
+    result.clubId =
+        numberTruncatedOrIntegerText(firstPresentOf({report.value(u"club_id"_s), nested(report, u"club", u"id")}));
     const QCborValue teamName = json::firstPresent(report, {u"team_name", u"team"});
     result.teamName = !json::isPresent(teamName) ? QString() : json::textForm(teamName);
     const QCborValue durationLabel = json::firstPresent(report, {u"duration_label", u"duration"});

@@ -189,8 +189,8 @@ QCoro::Task<QCborMap> PlayerPersonalAnalyticsApi::loadHeartRateSummary(std::opti
                                                             std::move(query));
 }
 
-QCoro::Task<QCborMap> PlayerPersonalAnalyticsApi::loadTrainingReportHeartRate(std::optional<qint64>,
-                                                                              qint64 sessionId, qint64 teamId)
+QCoro::Task<QCborMap> PlayerPersonalAnalyticsApi::loadTrainingReportHeartRate(std::optional<qint64>, qint64 sessionId,
+                                                                              qint64 teamId)
 {
     co_return co_await ZorevizIruApi::loadTrainingReportHeartRate(m_playerId, sessionId, teamId);
 }

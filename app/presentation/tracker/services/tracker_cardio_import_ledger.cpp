@@ -28,7 +28,8 @@ Status readMap(const QCborValue &value, const QString &key, QMap<qint64, qint64>
         const QCborValue session = it.value();
         const auto sessionId = session.isString() ? std::nullopt : json::truncatedInteger(session);
         if (!sessionId)
-            return Status::failure(QStringLiteral("Файл выгрузки повреждён: сессия для индекса %1 не число").arg(*index));
+            return Status::failure(
+                QStringLiteral("Файл выгрузки повреждён: сессия для индекса %1 не число").arg(*index));
         into.insert(*index, *sessionId);
     }
     return success();

@@ -369,7 +369,7 @@ QCoro::Task<Status> ZorevizIruApi::registerOrBindDevice(std::optional<qint64> ba
 }
 
 QCoro::Task<Result<QCborMap>> ZorevizIruApi::forgetServerDevice(std::optional<qint64> deviceId, QString deviceName,
-                                                                   QString deviceUuid, qint64 teamId)
+                                                                QString deviceUuid, qint64 teamId)
 {
     QCborMap body;
     body.insert(QStringLiteral("team_id"), teamId);
@@ -388,10 +388,10 @@ QCoro::Task<Result<QCborMap>> ZorevizIruApi::processSession(qint64 sessionId)
 }
 
 QCoro::Task<Result<QCborMap>> ZorevizIruApi::saveGpsSession(qint64 clubId, QString deviceName, QString deviceUuid,
-                                                               std::optional<qint64> fieldId,
-                                                               std::optional<qint64> playerId,
-                                                               QList<ActionTrackerGpsPoint> points,
-                                                               ActionTrackerRecord record, qint64 teamId)
+                                                            std::optional<qint64> fieldId,
+                                                            std::optional<qint64> playerId,
+                                                            QList<ActionTrackerGpsPoint> points,
+                                                            ActionTrackerRecord record, qint64 teamId)
 {
     QCborArray pointRows;
     for (const ActionTrackerGpsPoint &point : std::as_const(points))
@@ -415,15 +415,15 @@ std::optional<qint64> ZorevizIruApi::savedFieldId(const QCborMap &reply)
     const JsonRecord top(reply);
     const JsonRecord data = top.record({u"data"});
     for (const JsonRecord &source : {top, data}) {
-        if (const auto id = source.integer({u"field_id"}))
+        if (const auto id = source.truncatedInteger({u"field_id"}))
             return id;
     }
     for (const JsonRecord &source : {top, data}) {
-        if (const auto id = source.integer({u"id"}))
+        if (const auto id = source.truncatedInteger({u"id"}))
             return id;
     }
     for (const JsonRecord &source : {top, data}) {
-        if (const auto id = source.record({u"field"}).integer({u"id"}))
+        if (const auto id = source.record({u"field"}).truncatedInteger({u"id"}))
             return id;
     }
     return std::nullopt;
@@ -539,8 +539,8 @@ QCoro::Task<TrackerDashboardModel> ZorevizIruApi::loadDashboard(qint64 teamId, T
 }
 
 QCoro::Task<QCborMap> ZorevizIruApi::loadHeartRateSummary(std::optional<qint64> playerId,
-                                                             std::optional<qint64> sessionId, QString sessionKind,
-                                                             qint64 teamId, TrackerHeartRateQuery query)
+                                                          std::optional<qint64> sessionId, QString sessionKind,
+                                                          qint64 teamId, TrackerHeartRateQuery query)
 {
     Query items{{QStringLiteral("team_id"), number(teamId)}};
     addOptional(items, QStringLiteral("player_id"), playerId);
@@ -596,9 +596,9 @@ QCoro::Task<QCborMap> ZorevizIruApi::loadTrainingReportHeartRate(std::optional<q
             return failed<QCborMap>(wrongShape(u"summary", u"объект"));
         QCborMap summary = summaryValue.toMap();
 
-        const QCborValue playersSource =
-            firstPresentOf({report.value(QStringLiteral("players")), report.value(QStringLiteral("player_summaries")),
-                          nested(report, u"heart_rate", u"players"), report.value(QStringLiteral("diagnostic_players"))});
+        const QCborValue playersSource = firstPresentOf(
+            {report.value(QStringLiteral("players")), report.value(QStringLiteral("player_summaries")),
+             nested(report, u"heart_rate", u"players"), report.value(QStringLiteral("diagnostic_players"))});
         const QCborValue timelineSource = firstPresentOf(
             {report.value(QStringLiteral("heart_rate_timeline")), report.value(QStringLiteral("hr_timeline")),
              report.value(QStringLiteral("heartRateTimeline")), nested(report, u"heart_rate", u"timeline"),
@@ -686,8 +686,7 @@ ActionTrackerGpsPoint ZorevizIruApi::pointFromRow(const QCborMap &row, std::opti
 // untagged rows that belong with them: by a shared live session, else by lying within
 // 15 minutes of the session's timed points. When no row names the session, keep the live
 // session with the most rows.
-QList<QCborMap> ZorevizIruApi::sanitizeSessionPointRows(const QList<QCborMap> &rows, qint64 sessionId,
-                                                           qint64 playerId)
+QList<QCborMap> ZorevizIruApi::sanitizeSessionPointRows(const QList<QCborMap> &rows, qint64 sessionId, qint64 playerId)
 {
     if (rows.isEmpty())
         return rows;
@@ -710,9 +709,8 @@ QList<QCborMap> ZorevizIruApi::sanitizeSessionPointRows(const QList<QCborMap> &r
     if (candidates.isEmpty())
         return {};
 
-    const QList<QCborMap> own = rowsWhere(candidates, [sessionId](const QCborMap &row) {
-        return rowInteger(row, u"session_id") == sessionId;
-    });
+    const QList<QCborMap> own =
+        rowsWhere(candidates, [sessionId](const QCborMap &row) { return rowInteger(row, u"session_id") == sessionId; });
     if (!own.isEmpty()) {
         QList<qint64> liveSessions;
         qint64 firstTime = 0;
@@ -760,7 +758,6 @@ QList<QCborMap> ZorevizIruApi::sanitizeSessionPointRows(const QList<QCborMap> &r
             most = count;
         }
     }
-    return rowsWhere(candidates, [busiest](const QCborMap &row) {
-        return rowInteger(row, u"live_session_id") == busiest;
-    });
+    return rowsWhere(candidates,
+                     [busiest](const QCborMap &row) { return rowInteger(row, u"live_session_id") == busiest; });
 }

@@ -113,9 +113,9 @@ public:
                                                              TrackerTimeFilter filter = {});
     virtual QCoro::Task<TrackerDashboardModel> loadDashboard(qint64 teamId, TrackerTimeFilter filter = {});
     // The whole reply object.
-    virtual QCoro::Task<QCborMap> loadHeartRateSummary(std::optional<qint64> playerId,
-                                                       std::optional<qint64> sessionId, QString sessionKind,
-                                                       qint64 teamId, TrackerHeartRateQuery query = {});
+    virtual QCoro::Task<QCborMap> loadHeartRateSummary(std::optional<qint64> playerId, std::optional<qint64> sessionId,
+                                                       QString sessionKind, qint64 teamId,
+                                                       TrackerHeartRateQuery query = {});
     // Heart rate of one training from its report: "success", "summary", "players",
     // "timeline", "source"; an empty object when there is none.
     virtual QCoro::Task<QCborMap> loadTrainingReportHeartRate(std::optional<qint64> playerId, qint64 sessionId,

@@ -202,8 +202,8 @@ TrackerReadinessCheckin TrackerReadinessCheckin::fromJson(const QCborMap &json, 
     const qint64 named = readinessInt(field(json, u"player_id"));
     checkin.playerId = named > 0 ? named : playerId;
     checkin.checkinDate = json::textOf(field(json, u"checkin_date")).value_or(date);
-    checkin.hasEntry = !json.isEmpty()
-        && (json::isPresent(field(json, u"id")) || json::isPresent(field(json, u"checkin_date")));
+    checkin.hasEntry =
+        !json.isEmpty() && (json::isPresent(field(json, u"id")) || json::isPresent(field(json, u"checkin_date")));
     checkin.sleepHours = std::clamp(readinessDouble(field(json, u"sleep_hours"), 8.0), 0.0, 16.0);
     checkin.sleepQuality = readinessScale(field(json, u"sleep_quality"), 3);
     checkin.fatigue = readinessScale(field(json, u"fatigue"), 3);
@@ -284,7 +284,7 @@ TrackerReadinessApi::TrackerReadinessApi(QString baseUrl)
 }
 
 QCoro::Task<TrackerReadinessResult<QCborMap>> TrackerReadinessApi::get(QString path,
-                                                                      QList<QPair<QString, QString>> query)
+                                                                       QList<QPair<QString, QString>> query)
 {
     HttpRequest request;
     request.url = HttpClient::withQuery(QUrl(m_baseUrl + path), query);

@@ -76,9 +76,10 @@ QCoro::Task<Result<std::optional<TrackerTacticalReviewDocument>>> TrackerTactica
     co_return std::optional(TrackerTacticalReviewDocument::fromJson(**review));
 }
 
-QCoro::Task<Result<TrackerTacticalReviewDocument>> TrackerTacticalReviewApi::save(
-    QList<QCborMap> annotations, qint64 clubId, qint64 createdBy, qint64 endMs, QString scopeKey, qint64 sessionId,
-    qint64 startMs, qint64 teamId, QString title, std::optional<qint64> playerId)
+QCoro::Task<Result<TrackerTacticalReviewDocument>>
+TrackerTacticalReviewApi::save(QList<QCborMap> annotations, qint64 clubId, qint64 createdBy, qint64 endMs,
+                               QString scopeKey, qint64 sessionId, qint64 startMs, qint64 teamId, QString title,
+                               std::optional<qint64> playerId)
 {
     using Saved = Result<TrackerTacticalReviewDocument>;
     QCborArray annotationList;

@@ -40,11 +40,9 @@ public:
     QCoro::Task<Result<std::optional<TrackerTacticalReviewDocument>>> load(QString scopeKey);
     // Stores the review (PUT) and gives it back as the server stored it. Ids, window times
     // below 1 and an absent player go out as null.
-    QCoro::Task<Result<TrackerTacticalReviewDocument>> save(QList<QCborMap> annotations, qint64 clubId,
-                                                           qint64 createdBy, qint64 endMs, QString scopeKey,
-                                                           qint64 sessionId, qint64 startMs, qint64 teamId,
-                                                           QString title,
-                                                           std::optional<qint64> playerId = std::nullopt);
+    QCoro::Task<Result<TrackerTacticalReviewDocument>>
+    save(QList<QCborMap> annotations, qint64 clubId, qint64 createdBy, qint64 endMs, QString scopeKey, qint64 sessionId,
+         qint64 startMs, qint64 teamId, QString title, std::optional<qint64> playerId = std::nullopt);
 
 private:
     QString m_baseUrl;

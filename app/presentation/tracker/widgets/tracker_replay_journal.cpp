@@ -383,10 +383,10 @@ QList<ReplayJournalEvent> replayJournalFromArchivedLive(const QList<QCborMap> &l
 
         const QCborValue eventId = record.value({u"event_id", u"id"});
         ReplayJournalEvent entry;
-        entry.id = !json::isPresent(eventId) ? QStringLiteral("live:") + QString::number(liveId) + u':'
-                                               + QString::number(player.value_or(0)) + u':' + kind + u':'
-                                               + QString::number(time)
-                                         : json::presentText(eventId);
+        entry.id = !json::isPresent(eventId)
+                       ? QStringLiteral("live:") + QString::number(liveId) + u':' + QString::number(player.value_or(0))
+                             + u':' + kind + u':' + QString::number(time)
+                       : json::presentText(eventId);
         entry.source = QStringLiteral("live");
         entry.kind = kind;
         entry.title = !savedTitle.isEmpty() ? savedTitle
