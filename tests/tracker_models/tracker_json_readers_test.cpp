@@ -73,10 +73,13 @@ private Q_SLOTS:
         QCOMPARE(tracker_json::oneFlag(value(json)), flag);
     }
 
-    void firstNonEmptySkipsBlankAndNullTexts()
+    // Lists and objects are never read as texts: a name given as {"first": ...} is no name.
+    void firstNonEmptySkipsBlankNullAndNonScalarValues()
     {
-        const QCborMap map = value(R"({"a": "  ", "b": null, "c": " null ", "d": 12.0, "e": "x"})").toMap();
-        QCOMPARE(tracker_json::firstNonEmpty(map, {u"z", u"a", u"b", u"c", u"d", u"e"}), QStringLiteral("12.0"));
+        const QCborMap map =
+            value(R"({"a": "  ", "b": null, "c": " null ", "l": [1], "o": {"x": 1}, "d": 12.0, "e": "x"})").toMap();
+        QCOMPARE(tracker_json::firstNonEmpty(map, {u"z", u"a", u"b", u"c", u"l", u"o", u"d", u"e"}),
+                 QStringLiteral("12.0"));
         QCOMPARE(tracker_json::firstNonEmpty(map, {u"a", u"e"}), QStringLiteral("x"));
         QCOMPARE(tracker_json::firstNonEmpty(map, {u"a", u"b", u"c"}, QStringLiteral("Игрок")),
                  QStringLiteral("Игрок"));

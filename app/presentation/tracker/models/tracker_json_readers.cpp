@@ -2,10 +2,17 @@
 
 namespace tracker_json {
 
+QString scalarTextOr(const QCborValue &value, const QString &fallback)
+{
+    if (value.isString() || value.isInteger() || value.isDouble() || value.isBool())
+        return json::textForm(value);
+    return fallback;
+}
+
 QString firstNonEmpty(const QCborMap &map, json::Keys keys, const QString &fallback)
 {
     for (const QStringView key : keys) {
-        const QString text = json::presentText(map.value(key.toString())).trimmed();
+        const QString text = scalarTextOr(map.value(key.toString())).trimmed();
         if (!text.isEmpty() && text != u"null")
             return text;
     }

@@ -14,8 +14,12 @@
 // real: its text form is "12.0", which is no whole number.
 namespace tracker_json {
 
-// Of the keys in order, the first value whose trimmed text form (absent and null read as the
-// empty text) is neither empty nor "null"; `fallback` when none is.
+// The text form of a text, number or truth value, untrimmed; `fallback` for anything else
+// (absent, null, a list or an object), which the tracker's records never take for a text.
+QString scalarTextOr(const QCborValue &value, const QString &fallback = {});
+
+// Of the keys in order, the first value whose trimmed scalar text (empty for the others) is
+// neither empty nor "null"; `fallback` when none is.
 QString firstNonEmpty(const QCborMap &map, json::Keys keys, const QString &fallback = {});
 
 // The boolean true, or a value whose text form is "1" (the integer 1, not the real 1.0); the

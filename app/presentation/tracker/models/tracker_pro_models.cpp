@@ -17,16 +17,11 @@ namespace {
 using tracker_json::firstNonEmpty;
 using tracker_json::oneFlag;
 using tracker_json::orNull;
+using tracker_json::scalarTextOr;
 
 // The tracker server's reading rules, composed from the shared JSON readers. An alias chain
 // (JsonRecord::value) stops at the first present value even when it is empty or unreadable;
 // a typed JsonRecord reader (truncatedInteger: the server's "any integer") tries the next key.
-
-// "text or default": the value's text form, untrimmed.
-QString textOr(const QCborValue &value, const QString &fallback)
-{
-    return json::textOf(value).value_or(fallback);
-}
 
 qint64 wholeByTextOr(const QCborValue &value, qint64 fallback)
 {
@@ -132,7 +127,7 @@ public:
                 if (id && *id > 0)
                     addId(*id);
                 else
-                    addName(json::textForm(element));
+                    addName(scalarTextOr(element));
             }
         }
     }
@@ -159,12 +154,12 @@ public:
 bool sessionLooksPersonal(const JsonRecord &record)
 {
     for (const QStringView key : {u"personal_session", u"is_personal"}) {
-        const QString text = json::presentText(record.map().value(key.toString())).trimmed().toLower();
+        const QString text = scalarTextOr(record.map().value(key.toString())).trimmed().toLower();
         if (text == u"1" || text == u"true" || text == u"yes")
             return true;
     }
     const QString kind =
-        json::presentText(record.value({u"session_kind", u"source", u"activity_source", u"started_by_role"}))
+        scalarTextOr(record.value({u"session_kind", u"source", u"activity_source", u"started_by_role"}))
             .trimmed()
             .toLower();
     return kind.contains(u"personal") || kind.contains(u"player_tracker") || kind == u"player";
@@ -197,7 +192,7 @@ const QList<TrackerSpeedPreset> &speedPresets()
 
 std::optional<QDateTime> trackerServerUtc(const QCborValue &value)
 {
-    QString text = json::presentText(value).trimmed();
+    QString text = scalarTextOr(value).trimmed();
     if (text.isEmpty() || text.compare(u"null", Qt::CaseInsensitive) == 0)
         return std::nullopt;
     const qsizetype blank = text.indexOf(u' ');
@@ -225,7 +220,7 @@ TrackerFieldModel TrackerFieldModel::fromJson(const QCborMap &json)
     field.id = json::wholeByText(record.value({u"id"}));
     field.clubId = json::wholeByText(record.value({u"club_id", u"clubId"}));
     field.teamId = json::wholeByText(record.value({u"team_id", u"teamId"}));
-    field.title = textOr(record.value({u"title", u"name"}), field.title);
+    field.title = scalarTextOr(record.value({u"title", u"name"}), field.title);
     field.lengthM = realOr(record.value({u"length_m"}), 105.0);
     field.widthM = realOr(record.value({u"width_m"}), 68.0);
     field.cornerALat = record.real({u"corner_a_lat"});
@@ -276,8 +271,8 @@ TrackerDeviceModel TrackerDeviceModel::fromJson(const QCborMap &json)
     device.clubId = json::wholeByText(record.value({u"club_id", u"clubId"}));
     device.teamId = json::wholeByText(record.value({u"team_id", u"teamId"}));
     device.playerId = json::wholeByText(record.value({u"player_id", u"playerId"}));
-    device.deviceUuid = textOr(record.value({u"device_uuid", u"device_id", u"uuid"}), QString());
-    device.deviceName = textOr(record.value({u"device_name", u"name"}), device.deviceName);
+    device.deviceUuid = scalarTextOr(record.value({u"device_uuid", u"device_id", u"uuid"}), QString());
+    device.deviceName = scalarTextOr(record.value({u"device_name", u"name"}), device.deviceName);
     device.batteryPercent = json::wholeByText(record.value({u"battery_percent"}));
     device.isNearby = looksNearby(record);
     device.playerName = playerNameOf(json);
@@ -301,8 +296,8 @@ TrackerPlayerOption TrackerPlayerOption::fromJson(const QCborMap &json)
     TrackerPlayerOption option;
     option.id = record.truncatedInteger({u"id", u"player_id", u"playerId", u"user_id"}).value_or(0);
 
-    const QString firstName = json::presentText(record.value({u"first_name", u"firstName"})).trimmed();
-    const QString surname = json::presentText(record.value({u"last_name", u"lastName"})).trimmed();
+    const QString firstName = scalarTextOr(record.value({u"first_name", u"firstName"})).trimmed();
+    const QString surname = scalarTextOr(record.value({u"last_name", u"lastName"})).trimmed();
     QStringList nameParts;
     if (!surname.isEmpty())
         nameParts.append(surname);
@@ -325,7 +320,7 @@ TrackerPlayerOption TrackerPlayerOption::fromJson(const QCborMap &json)
 
     option.avatar = photoAny(json);
     option.number = nonEmpty(firstNonEmpty(json, {u"jersey_number", u"number", u"shirt_number"}));
-    const QString position = json::presentText(record.value({u"position"}));
+    const QString position = scalarTextOr(record.value({u"position"}));
     if (!position.trimmed().isEmpty())
         option.position = position;
 
@@ -370,11 +365,11 @@ TrackerSessionModel TrackerSessionModel::fromJson(const QCborMap &json)
     session.id = wholeByTextOr(record.value({u"id"}), 0);
     session.playerId = record.truncatedInteger({u"player_id", u"playerId", u"user_id"});
     session.playerName = playerNameOf(json);
-    session.deviceName = textOr(record.value({u"device_name"}), session.deviceName);
-    session.source = textOr(record.value({u"source", u"session_source", u"device_source"}), QString());
-    session.title = textOr(record.value({u"title"}), session.title);
-    session.createdAt = textOr(record.value({u"created_at"}), QString());
-    session.processingStatus = textOr(record.value({u"processing_status"}), session.processingStatus);
+    session.deviceName = scalarTextOr(record.value({u"device_name"}), session.deviceName);
+    session.source = scalarTextOr(record.value({u"source", u"session_source", u"device_source"}), QString());
+    session.title = scalarTextOr(record.value({u"title"}), session.title);
+    session.createdAt = scalarTextOr(record.value({u"created_at"}), QString());
+    session.processingStatus = scalarTextOr(record.value({u"processing_status"}), session.processingStatus);
     session.distanceM = realOr(record.value({u"distance_m", u"total_distance_m", u"distance"}), 0.0);
     session.maxSpeedKmh = safeTrackerMaxSpeedKmh(record.value({u"max_speed_kmh", u"top_speed_kmh"}));
     session.avgSpeedKmh = realOr(record.value({u"avg_speed_kmh"}), 0.0);
@@ -444,7 +439,7 @@ QString TrackerSpeedSettings::normalizePreset(const QString &value)
 
 QString TrackerSpeedSettings::normalizePreset(const QCborValue &value)
 {
-    return normalizePreset(json::presentText(value));
+    return normalizePreset(scalarTextOr(value));
 }
 
 QString TrackerSpeedSettings::presetTitle(const QString &preset)

@@ -191,8 +191,10 @@ Result<QCborMap> ZorevizIruApi::decodeReply(const HttpResponse &response, const 
     const QCborMap object = document->toMap();
     const QCborValue status = object.value(QStringLiteral("status"));
     if (object.value(QStringLiteral("success")).isFalse() || (status.isString() && status.toString() == u"error")) {
-        QString message = json::textOf(object.value(QStringLiteral("message"))).value_or(QStringLiteral("Ошибка API"));
-        const QString detail = json::presentText(object.value(QStringLiteral("error"))).trimmed();
+        const QCborValue messageValue = object.value(QStringLiteral("message"));
+        QString message =
+            json::isPresent(messageValue) ? tracker_json::scalarTextOr(messageValue) : QStringLiteral("Ошибка API");
+        const QString detail = tracker_json::scalarTextOr(object.value(QStringLiteral("error"))).trimmed();
         if (!detail.isEmpty())
             message += QStringLiteral(": ") + detail;
         // A refusal must never read as success to a caller that looks at the text.

@@ -18,6 +18,7 @@ namespace {
 // number or from a text holding one (an integer also from a real, cut to its integer part).
 
 using tracker_json::orNull;
+using tracker_json::scalarTextOr;
 
 double readinessDouble(const QCborValue &value, double fallback)
 {
@@ -137,14 +138,14 @@ TrackerPerformanceProfile TrackerPerformanceProfile::fromJson(const QCborMap &js
     TrackerPerformanceProfile profile;
     const qint64 named = readinessInt(field(json, u"player_id"));
     profile.playerId = named > 0 ? named : playerId;
-    profile.thresholdMode = readinessThresholdMode(json::presentText(field(json, u"threshold_mode")));
+    profile.thresholdMode = readinessThresholdMode(scalarTextOr(field(json, u"threshold_mode")));
     profile.hsrThresholdKmh = json::real(field(json, u"hsr_threshold_kmh"));
     profile.sprintThresholdKmh = json::real(field(json, u"sprint_threshold_kmh"));
     profile.accelerationThresholdMps2 = readinessDouble(field(json, u"acceleration_threshold_mps2"), 1.8);
     profile.decelerationThresholdMps2 = readinessDouble(field(json, u"deceleration_threshold_mps2"), 1.8);
     profile.referenceMaxSpeedKmh = json::real(field(json, u"reference_max_speed_kmh"));
     profile.matchSessionIds = readMatchSessionIds(field(json, u"match_session_ids"));
-    profile.updatedAt = json::presentText(field(json, u"updated_at"));
+    profile.updatedAt = scalarTextOr(field(json, u"updated_at"));
     return profile;
 }
 
@@ -201,7 +202,8 @@ TrackerReadinessCheckin TrackerReadinessCheckin::fromJson(const QCborMap &json, 
     TrackerReadinessCheckin checkin;
     const qint64 named = readinessInt(field(json, u"player_id"));
     checkin.playerId = named > 0 ? named : playerId;
-    checkin.checkinDate = json::textOf(field(json, u"checkin_date")).value_or(date);
+    const QCborValue checkinDate = field(json, u"checkin_date");
+    checkin.checkinDate = json::isPresent(checkinDate) ? scalarTextOr(checkinDate) : date;
     checkin.hasEntry =
         !json.isEmpty() && (json::isPresent(field(json, u"id")) || json::isPresent(field(json, u"checkin_date")));
     checkin.sleepHours = std::clamp(readinessDouble(field(json, u"sleep_hours"), 8.0), 0.0, 16.0);
@@ -213,8 +215,8 @@ TrackerReadinessCheckin TrackerReadinessCheckin::fromJson(const QCborMap &json, 
     checkin.pain = int(std::clamp<qint64>(readinessInt(field(json, u"pain_score")), 0, 10));
     checkin.rpe = int(std::clamp<qint64>(readinessInt(field(json, u"rpe")), 0, 10));
     checkin.rpeSessionId = readinessNullableInt(field(json, u"rpe_session_id"));
-    checkin.note = json::presentText(field(json, u"note"));
-    checkin.updatedAt = json::presentText(field(json, u"updated_at"));
+    checkin.note = scalarTextOr(field(json, u"note"));
+    checkin.updatedAt = scalarTextOr(field(json, u"updated_at"));
     return checkin;
 }
 
