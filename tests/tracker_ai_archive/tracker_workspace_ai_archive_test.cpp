@@ -462,6 +462,7 @@ private Q_SLOTS:
                                 << 50;
         QTest::newRow("html page") << ScriptedReply::html(200) << u"AI вернул некорректный JSON"_qs << 50;
         QTest::newRow("not an object") << reply(list({1})) << u"AI вернул некорректный JSON"_qs << 50;
+        QTest::newRow("empty body") << ScriptedReply::raw("  ") << u"AI вернул некорректный JSON"_qs << 50;
         QTest::newRow("blank answer") << reply(map({{u"answer"_qs, u"  "_qs}, {u"message"_qs, u"лимит"_qs}}))
                                       << u"AI вернул пустой answer: лимит"_qs << 50;
         QTest::newRow("no answer, no reason") << reply(map({{u"ok"_qs, true}})) << u"AI вернул пустой answer: "_qs << 50;

@@ -1,8 +1,8 @@
 #include "presentation/tracker/widgets/tracker_replay_journal.h"
+#include "tests/support/test_helpers.h"
 #include "tests/support/test_registry.h"
 #include "tests/tracker_analytics/track_builder.h"
 
-#include <QJsonArray>
 #include <QTest>
 
 using namespace trackbuilder;
@@ -61,9 +61,9 @@ QStringList ids(const QList<ReplayJournalEvent> &journal)
     return list;
 }
 
-QJsonObject liveEvent(const QJsonObject &fields)
+QCborMap liveEvent(std::initializer_list<std::pair<QString, QCborValue>> fields)
 {
-    QJsonObject object = fields;
+    QCborMap object = testing::map(fields);
     if (!object.contains(QStringLiteral("time_ms")))
         object.insert(QStringLiteral("time_ms"), baseTimeMs + 30'000);
     return object;
@@ -113,10 +113,6 @@ private Q_SLOTS:
         QCOMPARE(analytics::replayPlayerName(3012, {player}, QStringLiteral("x")), QStringLiteral("Орлов"));
         QCOMPARE(analytics::replayPlayerName(5, {player}, QStringLiteral(" Гость ")), QStringLiteral("Гость"));
         QCOMPARE(analytics::replayPlayerName(std::nullopt, {player}, QString()), QStringLiteral("Игрок"));
-        QCOMPARE(analytics::replayNullableDouble(QJsonValue(QStringLiteral(" 55.5 "))), std::optional<double>(55.5));
-        QCOMPARE(analytics::replayNullableDouble(QJsonValue(QStringLiteral("null"))), std::nullopt);
-        QCOMPARE(analytics::replayNullableDouble(QJsonValue()), std::nullopt);
-        QCOMPARE(analytics::replayNullableDouble(QJsonValue(QStringLiteral("inf"))), std::nullopt);
     }
 
     void trackStarts()
@@ -279,7 +275,7 @@ private Q_SLOTS:
         beat.timeMs = baseTimeMs + 31'000;
         beat.bpm = 171;
         heartRate.points = {beat};
-        const QList<QJsonObject> liveEvents{
+        const QList<QCborMap> liveEvents{
             liveEvent({{QStringLiteral("type"), QStringLiteral("Sprint_Start")},
                        {QStringLiteral("player_id"), QStringLiteral("4")},
                        {QStringLiteral("live_session_id"), 70},
@@ -291,11 +287,13 @@ private Q_SLOTS:
                        {QStringLiteral("severity"), QStringLiteral(" Warning ")},
                        {QStringLiteral("message"), QStringLiteral("резко")},
                        {QStringLiteral("acceleration_mps2"), -3.1},
+                       {QStringLiteral("latitude"), QStringLiteral(" 55.5 ")},
+                       {QStringLiteral("longitude"), QStringLiteral("inf")},
                        {QStringLiteral("event_id"), 991}}),
-            liveEvent({{QStringLiteral("live_session_id"), 71}}),                          // another Live
-            liveEvent({{QStringLiteral("time_ms"), baseTimeMs + 160'000}}),               // 100 s after the end
-            liveEvent({{QStringLiteral("time_ms"), baseTimeMs + 140'000}}),               // within 90 s: kept
-            liveEvent({{QStringLiteral("player_id"), 8}}),                                 // not selected
+            liveEvent({{QStringLiteral("live_session_id"), 71}}),           // another Live
+            liveEvent({{QStringLiteral("time_ms"), baseTimeMs + 160'000}}), // 100 s after the end
+            liveEvent({{QStringLiteral("time_ms"), baseTimeMs + 140'000}}), // within 90 s: kept
+            liveEvent({{QStringLiteral("player_id"), 8}}),                  // not selected
             liveEvent({{QStringLiteral("time_ms"), 0}})};
         const QList<ReplayJournalEvent> journal =
             analytics::replayJournalFromArchivedLive(liveEvents, points, {}, heartRate, {4});
@@ -306,6 +304,7 @@ private Q_SLOTS:
         QCOMPARE(moment.title, QStringLiteral("Событие"));
         QCOMPARE(moment.detail, QStringLiteral("сохранённый Live-момент"));
         QCOMPARE(moment.id, QStringLiteral("live:0:0:moment:") + QString::number(baseTimeMs + 140'000));
+        QCOMPARE(moment.latitude, std::nullopt);
 
         const ReplayJournalEvent &braking = journal.at(1);
         QCOMPARE(braking.kind, QStringLiteral("decel"));
@@ -313,6 +312,8 @@ private Q_SLOTS:
         QCOMPARE(braking.id, QStringLiteral("991"));
         QCOMPARE(braking.detail, QStringLiteral("резко · HR 171 bpm")); // no player: any sample serves
         QCOMPARE(braking.accelerationMps2, -3.1);
+        QCOMPARE(braking.latitude, std::optional<double>(55.5)); // a text with blanks around it
+        QCOMPARE(braking.longitude, std::nullopt);               // not finite
 
         const ReplayJournalEvent &sprint = journal.at(2);
         QCOMPARE(sprint.kind, QStringLiteral("sprint"));

@@ -3,7 +3,6 @@
 #include "tests/support/test_registry.h"
 #include "tests/tracker_analytics/track_builder.h"
 
-#include <QJsonValue>
 #include <QTest>
 
 using namespace trackbuilder;
@@ -329,31 +328,6 @@ private Q_SLOTS:
         QVERIFY(samples(analytics::kindStop).isEmpty());
         QVERIFY(analytics::activitySpeedSamples(QList<ActionTrackerGpsPoint>{point(0, 0)}, analytics::kindAll, 25, 18)
                     .isEmpty());
-    }
-
-    void lenientNumbers_data()
-    {
-        QTest::addColumn<QJsonValue>("value");
-        QTest::addColumn<qint64>("integer");
-        QTest::addColumn<double>("real");
-        QTest::newRow("integer") << QJsonValue(17) << qint64(17) << 17.0;
-        QTest::newRow("real truncated") << QJsonValue(17.9) << qint64(17) << 17.9;
-        QTest::newRow("negative real truncated") << QJsonValue(-3.7) << qint64(-3) << -3.7;
-        QTest::newRow("integer text") << QJsonValue(QStringLiteral("17")) << qint64(17) << 17.0;
-        QTest::newRow("real text") << QJsonValue(QStringLiteral("17.9")) << qint64(-1) << 17.9;
-        QTest::newRow("decimal comma") << QJsonValue(QStringLiteral("3,25")) << qint64(-1) << 3.25;
-        QTest::newRow("null") << QJsonValue() << qint64(-1) << -1.0;
-        QTest::newRow("truth value") << QJsonValue(true) << qint64(-1) << -1.0;
-        QTest::newRow("garbage") << QJsonValue(QStringLiteral("abc")) << qint64(-1) << -1.0;
-    }
-
-    void lenientNumbers()
-    {
-        QFETCH(QJsonValue, value);
-        QFETCH(qint64, integer);
-        QFETCH(double, real);
-        QCOMPARE(analytics::jsonInt(value, -1), integer);
-        QCOMPARE(analytics::jsonDouble(value, -1.0), real);
     }
 
     void heartRateZonesAndLoads()

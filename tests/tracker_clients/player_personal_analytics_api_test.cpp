@@ -130,6 +130,46 @@ private Q_SLOTS:
         QCOMPARE(loaded->at(1).timeMs, 0); // a real in a text is no whole number
     }
 
+    // The personal endpoints read a whole number from its decimal text, else truncate a
+    // number: a real 12.0 is 12 here, unlike in the team client's session points.
+    void personalPointsTruncateReals_data()
+    {
+        QTest::addColumn<QByteArray>("fields");
+        QTest::addColumn<qint64>("timeMs");
+        QTest::addColumn<std::optional<qint64>>("pointIndex");
+        QTest::addColumn<std::optional<qint64>>("liveSessionId");
+        QTest::addColumn<std::optional<qint64>>("sessionId");
+        QTest::addColumn<std::optional<qint64>>("playerId");
+        QTest::newRow("whole reals") << QByteArray(R"("time_ms": 1715000000123.0, "point_index": 4.0,
+                                                     "live_session_id": 3.0, "session_id": 7.0, "player_id": 5.0)")
+                                     << qint64(1715000000123) << std::optional<qint64>(4) << std::optional<qint64>(3)
+                                     << std::optional<qint64>(7) << std::optional<qint64>(5);
+        QTest::newRow("reals with a fraction")
+            << QByteArray(R"("time_ms": 12.9, "point_index": 4.5)") << qint64(12) << std::optional<qint64>(4)
+            << std::optional<qint64>() << std::optional<qint64>() << std::optional<qint64>();
+        QTest::newRow("blank and null") << QByteArray(R"("time_ms": " ", "point_index": "null", "player_id": null)")
+                                        << qint64(0) << std::optional<qint64>() << std::optional<qint64>()
+                                        << std::optional<qint64>() << std::optional<qint64>();
+    }
+
+    void personalPointsTruncateReals()
+    {
+        QFETCH(QByteArray, fields);
+        ScriptedHttpServer server;
+        server.on(path("player_get_session_points.php"),
+                  ScriptedReply::raw(R"({"points": [{"latitude": 55.75, "longitude": 37.6, )" + fields + "}]}"));
+        PlayerPersonalTrackerApi api(trackerBase(server));
+        const auto loaded = finish(api.loadSessionPoints(100, 44, teamId, userId));
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
+        QCOMPARE(loaded->size(), 1);
+        const ActionTrackerGpsPoint &point = loaded->first();
+        QTEST(point.timeMs, "timeMs");
+        QTEST(point.pointIndex, "pointIndex");
+        QTEST(point.liveSessionId, "liveSessionId");
+        QTEST(point.sessionId, "sessionId");
+        QTEST(point.playerId, "playerId");
+    }
+
     void personalRepliesFailWithTheirMessage_data()
     {
         QTest::addColumn<ScriptedReply>("reply");
@@ -141,6 +181,8 @@ private Q_SLOTS:
                                              << QStringLiteral("Некорректный ответ сервера: сессии не список");
         QTest::newRow("HTML") << ScriptedReply::html(500, "<html>oops</html>")
                               << QStringLiteral("Сервер вернул не JSON: <html>oops</html>");
+        QTest::newRow("dropped connection")
+            << ScriptedReply::drop() << ApiReply::messageFor(ApiReply::Failure::Network);
     }
 
     void personalRepliesFailWithTheirMessage()

@@ -1,3 +1,4 @@
+#include "core/json/json_value.h"
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
 #include "presentation/tracker/services/tracker_pro_api.h"
@@ -5,9 +6,11 @@
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temporary_endpoints.h"
 #include "tests/support/temporary_preferences.h"
+#include "tests/support/test_helpers.h"
 #include "tests/support/test_registry.h"
 #include "tests/tracker_clients/await_result.h"
 
+#include <QCborArray>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -25,14 +28,20 @@ using trackertest::finish;
 using trackertest::path;
 using trackertest::trackerBase;
 
-QJsonObject row(const char *json)
+// A reply object read from JSON text, whole reals kept.
+QCborMap row(const char *json)
 {
-    return QJsonDocument::fromJson(json).object();
+    return json::parseObject(json).value();
 }
 
 const QJsonObject ok{{QStringLiteral("success"), true}};
 
+// One whole-number field of a session point.
+using PointField = std::function<std::optional<qint64>(const ActionTrackerGpsPoint &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(PointField)
 
 class TrackerProApiTest : public QObject
 {
@@ -72,6 +81,8 @@ private Q_SLOTS:
                                                       << true << QString();
         QTest::newRow("HTML error page") << ScriptedReply::html(502, "<html><body>Bad Gateway</body></html>") << false
                                          << QStringLiteral("Сервер вернул не JSON: <html><body>Bad Gateway</body></html>");
+        QTest::newRow("dropped connection")
+            << ScriptedReply::drop() << false << ApiReply::messageFor(ApiReply::Failure::Network);
         QTest::newRow("UTF-8 without a charset")
             << ScriptedReply::raw("{\"success\": false, \"message\": \"Команда не найдена\"}", "application/json")
             << false << QStringLiteral("Команда не найдена");
@@ -227,7 +238,7 @@ private Q_SLOTS:
 
         std::optional<QString> error;
         if (post)
-            QCoro::connect(api.deleteField(3, 7), this, [&error](const Result<QJsonObject> &r) { error = r.error(); });
+            QCoro::connect(api.deleteField(3, 7), this, [&error](const Result<QCborMap> &r) { error = r.error(); });
         else
             QCoro::connect(api.loadFields(7), this,
                            [&error](const Result<QList<TrackerFieldModel>> &r) { error = r.error(); });
@@ -423,7 +434,8 @@ private Q_SLOTS:
         const QJsonObject reply{{"success", true}, {"summary", QJsonObject{{"avg_bpm", 140}}}};
         server.on(path("get_tracker_heart_rate_summary.php"), ScriptedReply::json(reply));
         ZorevizIruApi api(trackerBase(server));
-        QCOMPARE(finish(api.loadHeartRateSummary(5, std::nullopt, kind, 7, {.sessionIds = sessionIds})), reply);
+        QCOMPARE(finish(api.loadHeartRateSummary(5, std::nullopt, kind, 7, {.sessionIds = sessionIds})),
+                 QCborMap::fromJsonObject(reply));
         QCOMPARE(server.lastRequest(path("get_tracker_heart_rate_summary.php")).rawQuery, rawQuery);
     }
 
@@ -446,18 +458,20 @@ private Q_SLOTS:
 
         const auto events = finish(api.loadLiveReplayEvents(7));
         QCOMPARE(events.size(), 1);
-        QCOMPARE(events.first().value(u"type").toString(), QStringLiteral("sprint"));
+        QCOMPARE(events.first().value(u"type"_qs).toString(), QStringLiteral("sprint"));
         QCOMPARE(server.lastRequest(path("get_tracker_live_events.php")).rawQuery, QByteArray("team_id=7&limit=1200"));
 
-        std::optional<QJsonObject> summary;
+        std::optional<QCborMap> summary;
         QCoro::connect(api.loadHeartRateSummary(std::nullopt, 3, QString(), 7), this,
-                       [&summary](const QJsonObject &value) { summary = value; });
+                       [&summary](const QCborMap &value) { summary = value; });
         QTRY_COMPARE(server.requestCount(path("get_tracker_heart_rate_summary.php")), 1);
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(u"^\\[TRACKER_ANALYTICS_API\\] heart rate fallback: "_qs));
         clock.advance(25001ms);
         QTRY_VERIFY(summary.has_value());
-        QCOMPARE(*summary, (QJsonObject{{"success", true}, {"items", QJsonArray()}, {"timeline", QJsonArray()},
-                                        {"summary", QJsonObject()}}));
+        QCOMPARE(*summary, testing::map({{u"success"_qs, true},
+                                         {u"items"_qs, QCborArray()},
+                                         {u"timeline"_qs, QCborArray()},
+                                         {u"summary"_qs, QCborMap()}}));
     }
 
     void sessionPointsAreCleanedAndRead()
@@ -494,54 +508,106 @@ private Q_SLOTS:
         QVERIFY(points->at(3).breakBefore);
     }
 
+    // A point's whole numbers are read by their text form: a JSON real prints with a fraction
+    // ("12.0") and is no whole number, so the time is 0 and the ids are none.
+    void wholeRealsInSessionPoints_data()
+    {
+        QTest::addColumn<QByteArray>("fields");
+        QTest::addColumn<PointField>("field");
+        QTest::addColumn<std::optional<qint64>>("expected");
+        const PointField time = [](const ActionTrackerGpsPoint &p) { return std::optional(p.timeMs); };
+        const PointField index = [](const ActionTrackerGpsPoint &p) { return p.pointIndex; };
+        const PointField live = [](const ActionTrackerGpsPoint &p) { return p.liveSessionId; };
+        const PointField session = [](const ActionTrackerGpsPoint &p) { return p.sessionId; };
+        const PointField player = [](const ActionTrackerGpsPoint &p) { return p.playerId; };
+        const std::optional<qint64> none;
+        QTest::newRow("time_ms 12.0") << QByteArray(R"("time_ms": 12.0)") << time << std::optional<qint64>(0);
+        QTest::newRow("time_ms 1715000000123.0")
+            << QByteArray(R"("time_ms": 1715000000123.0)") << time << std::optional<qint64>(0);
+        QTest::newRow("time_ms 1715000000123")
+            << QByteArray(R"("time_ms": 1715000000123)") << time << std::optional<qint64>(1715000000123);
+        QTest::newRow("time_ms as text") << QByteArray(R"("time_ms": " 1715000000123 ")") << time
+                                         << std::optional<qint64>(1715000000123);
+        QTest::newRow("point_index 4.0") << QByteArray(R"("point_index": 4.0)") << index << none;
+        QTest::newRow("point_index 4") << QByteArray(R"("point_index": 4)") << index << std::optional<qint64>(4);
+        QTest::newRow("live_session_id 3.0") << QByteArray(R"("live_session_id": 3.0)") << live << none;
+        QTest::newRow("session_id 7.0") << QByteArray(R"("session_id": 7.0)") << session << none;
+        QTest::newRow("session_id 7") << QByteArray(R"("session_id": 7)") << session << std::optional<qint64>(7);
+        QTest::newRow("player_id 5.0") << QByteArray(R"("player_id": 5.0)") << player << none;
+        QTest::newRow("player_id null") << QByteArray(R"("player_id": null)") << player << none;
+    }
+
+    void wholeRealsInSessionPoints()
+    {
+        QFETCH(QByteArray, fields);
+        QFETCH(PointField, field);
+        QFETCH(std::optional<qint64>, expected);
+        ScriptedHttpServer server;
+        server.on(path("get_tracker_session_points.php"),
+                  ScriptedReply::raw(R"({"success": true, "points": [{"lat": 55.75, "lng": 37.6, )" + fields + "}]}"));
+        ZorevizIruApi api(trackerBase(server));
+        const auto points = finish(api.loadSessionPoints(std::nullopt, std::nullopt, 3));
+        QVERIFY(points.ok());
+        QCOMPARE(points->size(), 1);
+        QCOMPARE(field(points->first()), expected);
+    }
+
     void rowCleaning_data()
     {
-        QTest::addColumn<QList<QJsonObject>>("rows");
+        QTest::addColumn<QList<QCborMap>>("rows");
         QTest::addColumn<qint64>("session");
         QTest::addColumn<qint64>("player");
         QTest::addColumn<QList<int>>("kept"); // "n" of the kept rows
 
-        QList<QJsonObject> busiest;
+        using testing::map;
+        QList<QCborMap> busiest;
         for (int i = 0; i < 10; ++i)
-            busiest.append(QJsonObject{{"n", i}, {"live_session_id", i % 2 == 0 ? 3 : 4}});
+            busiest.append(map({{u"n"_qs, i}, {u"live_session_id"_qs, i % 2 == 0 ? 3 : 4}}));
         QTest::newRow("no row names the session: the busiest live session, first on a tie")
             << busiest << qint64(7) << qint64(0) << QList<int>{0, 2, 4, 6, 8};
 
-        busiest.append(QJsonObject{{"n", 10}, {"live_session_id", 4}});
+        busiest.append(map({{u"n"_qs, 10}, {u"live_session_id"_qs, 4}}));
         QTest::newRow("the busiest live session") << busiest << qint64(7) << qint64(0) << QList<int>{1, 3, 5, 7, 9, 10};
 
         const qint64 t0 = 1714557600000;
-        const QList<QJsonObject> timed{
-            {{"n", 0}, {"session_id", 7}, {"time_ms", t0}},
-            {{"n", 1}, {"session_id", 7}, {"time_ms", QString::number(t0 + 60000)}},
-            {{"n", 2}, {"time_ms", t0 - 900000}},
-            {{"n", 3}, {"time_ms", t0 - 900001}},
-            {{"n", 4}, {"time_ms", t0 + 60000 + 900000}},
-            {{"n", 5}, {"time_ms", t0 + 60000 + 900001}},
-            {{"n", 6}},
+        const QList<QCborMap> timed{
+            map({{u"n"_qs, 0}, {u"session_id"_qs, 7}, {u"time_ms"_qs, t0}}),
+            map({{u"n"_qs, 1}, {u"session_id"_qs, 7}, {u"time_ms"_qs, QString::number(t0 + 60000)}}),
+            map({{u"n"_qs, 2}, {u"time_ms"_qs, t0 - 900000}}),
+            map({{u"n"_qs, 3}, {u"time_ms"_qs, t0 - 900001}}),
+            map({{u"n"_qs, 4}, {u"time_ms"_qs, t0 + 60000 + 900000}}),
+            map({{u"n"_qs, 5}, {u"time_ms"_qs, t0 + 60000 + 900001}}),
+            map({{u"n"_qs, 6}}),
         };
         QTest::newRow("untagged rows within 15 minutes") << timed << qint64(7) << qint64(0) << QList<int>{0, 1, 2, 4};
 
-        const QList<QJsonObject> players{{{"n", 0}, {"player_id", 6}}, {{"n", 1}, {"player_id", "6"}}};
+        const QList<QCborMap> players{map({{u"n"_qs, 0}, {u"player_id"_qs, 6}}),
+                                      map({{u"n"_qs, 1}, {u"player_id"_qs, u"6"_qs}})};
         QTest::newRow("only other players") << players << qint64(0) << qint64(5) << QList<int>{};
         QTest::newRow("no session: the player's rows")
-            << QList<QJsonObject>{{{"n", 0}, {"player_id", 6}}, {{"n", 1}}, {{"n", 2}, {"player_id", 5}, {"session_id", 9}}}
+            << QList<QCborMap>{map({{u"n"_qs, 0}, {u"player_id"_qs, 6}}), map({{u"n"_qs, 1}}),
+                               map({{u"n"_qs, 2}, {u"player_id"_qs, 5}, {u"session_id"_qs, 9}})}
             << qint64(0) << qint64(5) << QList<int>{1, 2};
-        QTest::newRow("only other sessions") << QList<QJsonObject>{{{"n", 0}, {"session_id", 8}}} << qint64(7)
-                                             << qint64(0) << QList<int>{};
-        QTest::newRow("no live sessions at all") << QList<QJsonObject>{{{"n", 0}}, {{"n", 1}, {"session_id", 8}}}
-                                                 << qint64(7) << qint64(0) << QList<int>{0};
+        QTest::newRow("only other sessions")
+            << QList<QCborMap>{map({{u"n"_qs, 0}, {u"session_id"_qs, 8}})} << qint64(7) << qint64(0) << QList<int>{};
+        QTest::newRow("no live sessions at all")
+            << QList<QCborMap>{map({{u"n"_qs, 0}}), map({{u"n"_qs, 1}, {u"session_id"_qs, 8}})} << qint64(7)
+            << qint64(0) << QList<int>{0};
+        // Rows are cleaned with reals truncated: 7.0 names session 7.
+        QTest::newRow("a real session id counts")
+            << QList<QCborMap>{row(R"({"n": 0, "session_id": 7.0})"), row(R"({"n": 1, "session_id": 8.0})")}
+            << qint64(7) << qint64(0) << QList<int>{0};
     }
 
     void rowCleaning()
     {
-        QFETCH(QList<QJsonObject>, rows);
+        QFETCH(QList<QCborMap>, rows);
         QFETCH(qint64, session);
         QFETCH(qint64, player);
         QFETCH(QList<int>, kept);
         QList<int> numbers;
-        for (const QJsonObject &row : ZorevizIruApi::sanitizeSessionPointRows(rows, session, player))
-            numbers.append(row.value(u"n").toInt());
+        for (const QCborMap &kept : ZorevizIruApi::sanitizeSessionPointRows(rows, session, player))
+            numbers.append(int(kept.value(u"n"_qs).toInteger()));
         QCOMPARE(numbers, kept);
     }
 
@@ -567,19 +633,21 @@ private Q_SLOTS:
         ScriptedHttpServer server;
         server.on(path("get_training_report.php"), ScriptedReply::fromFile(u"tracker_clients/training_report.json"_qs));
         ZorevizIruApi api(trackerBase(server));
-        const QJsonObject result = finish(api.loadTrainingReportHeartRate(player, 31, 7));
+        const QCborMap result = finish(api.loadTrainingReportHeartRate(player, 31, 7));
         QCOMPARE(server.lastRequest(path("get_training_report.php")).rawQuery, rawQuery);
-        QCOMPARE(result.value(u"success"), QJsonValue(true));
-        QCOMPARE(result.value(u"source").toString(), QStringLiteral("training_report_fallback"));
-        const QJsonObject summary = result.value(u"summary").toObject();
-        QCOMPARE(summary.value(u"avg_bpm").toInt(), 140);
-        QCOMPARE(summary.value(u"max_bpm").toString(), QStringLiteral("187"));
-        QVERIFY(summary.contains(u"samples_count") && summary.value(u"samples_count").isNull());
-        QCOMPARE(summary.value(u"distance_m").toInt(), 5400);
-        QCOMPARE(result.value(u"players").toArray().size(), players);
-        QCOMPARE(result.value(u"timeline").toArray().size(), timeline);
+        QCOMPARE(testing::keysOf(result),
+                 (QStringList{u"success"_qs, u"summary"_qs, u"players"_qs, u"timeline"_qs, u"source"_qs}));
+        QVERIFY(result.value(u"success"_qs).isTrue());
+        QCOMPARE(result.value(u"source"_qs).toString(), QStringLiteral("training_report_fallback"));
+        const QCborMap summary = result.value(u"summary"_qs).toMap();
+        QCOMPARE(summary.value(u"avg_bpm"_qs).toInteger(), 140);
+        QCOMPARE(summary.value(u"max_bpm"_qs).toString(), QStringLiteral("187"));
+        QVERIFY(summary.contains(u"samples_count"_qs) && summary.value(u"samples_count"_qs).isNull());
+        QCOMPARE(summary.value(u"distance_m"_qs).toInteger(), 5400);
+        QCOMPARE(result.value(u"players"_qs).toArray().size(), players);
+        QCOMPARE(result.value(u"timeline"_qs).toArray().size(), timeline);
         if (players == 1)
-            QCOMPARE(result.value(u"timeline").toArray().first().toObject().value(u"bpm").toInt(), 120);
+            QCOMPARE(result.value(u"timeline"_qs).toArray().first().toMap().value(u"bpm"_qs).toInteger(), 120);
     }
 
     void trainingReportHeartRateFallsBack()

@@ -1,3 +1,4 @@
+#include "core/json/json_value.h"
 #include "core/network/api_reply.h"
 #include "presentation/tracker/services/tracker_readiness_api.h"
 #include "tests/support/manual_clock.h"
@@ -18,9 +19,10 @@ using trackertest::trackerBase;
 
 namespace {
 
-QJsonObject parse(const char *text)
+// A record read from JSON text, whole reals kept.
+QCborMap parse(QByteArrayView text)
 {
-    return QJsonDocument::fromJson(text).object();
+    return json::parseObject(text).value();
 }
 
 QStringList keysInOrder(const QByteArray &body)
@@ -127,7 +129,7 @@ private Q_SLOTS:
         QFETCH(int, fatigue);
         QFETCH(int, pain);
         QFETCH(std::optional<qint64>, rpeSessionId);
-        const auto checkin = TrackerReadinessCheckin::fromJson(QJsonDocument::fromJson(json).object(), u"d"_qs, 1);
+        const auto checkin = TrackerReadinessCheckin::fromJson(parse(json), u"d"_qs, 1);
         QCOMPARE(checkin.sleepHours, sleepHours);
         QCOMPARE(checkin.fatigue, fatigue);
         QCOMPARE(checkin.pain, pain);
@@ -161,7 +163,7 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(std::optional<double>, hsr);
         QFETCH(QList<qint64>, matches);
-        const auto profile = TrackerPerformanceProfile::fromJson(QJsonDocument::fromJson(json).object(), 1);
+        const auto profile = TrackerPerformanceProfile::fromJson(parse(json), 1);
         QCOMPARE(profile.thresholdMode, mode);
         QCOMPARE(profile.hsrThresholdKmh, hsr);
         QCOMPARE(profile.matchSessionIds, matches);

@@ -1,10 +1,14 @@
+#include "core/json/json_value.h"
+#include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
 #include "presentation/tracker/services/tracker_tactical_review_api.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/test_helpers.h"
 #include "tests/support/test_registry.h"
 #include "tests/tracker_clients/await_result.h"
 
+#include <QCborArray>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -40,10 +44,10 @@ private Q_SLOTS:
         const auto loaded = finish(api.load(u"session:31:0-600000"_qs));
         QVERIFY2(loaded.ok(), qPrintable(loaded.error()));
         QVERIFY(loaded->has_value());
-        const QList<QJsonObject> &annotations = (*loaded)->annotations;
+        const QList<QCborMap> &annotations = (*loaded)->annotations;
         QCOMPARE(annotations.size(), 2);
-        QCOMPARE(annotations.at(0).value(u"type").toString(), QStringLiteral("arrow"));
-        QCOMPARE(annotations.at(1).value(u"color").toString(), QStringLiteral("#ff0000"));
+        QCOMPARE(annotations.at(0).value(u"type"_qs).toString(), QStringLiteral("arrow"));
+        QCOMPARE(annotations.at(1).value(u"color"_qs).toString(), QStringLiteral("#ff0000"));
         const auto request = server.lastRequest(getPath);
         QCOMPARE(request.queryValue(u"scope_key"_qs), QStringLiteral("session:31:0-600000"));
         QCOMPARE(request.header("Accept"), QByteArray("application/json"));
@@ -71,24 +75,35 @@ private Q_SLOTS:
 
     void annotationsOfAReview_data()
     {
-        QTest::addColumn<QJsonObject>("object");
+        QTest::addColumn<QByteArray>("object");
         QTest::addColumn<int>("count");
         QTest::newRow("JSON text of two maps")
-            << QJsonObject{{"annotations", "[{\"a\": 1}, {\"b\": 2}]"}} << 2;
-        QTest::newRow("invalid JSON text") << QJsonObject{{"annotations", "[{\"a\": "}} << 0;
-        QTest::newRow("blank text") << QJsonObject{{"annotations", "  "}} << 0;
-        QTest::newRow("map, number and text") << QJsonObject{{"annotations", QJsonArray{QJsonObject{{"a", 1}}, 5, "x"}}}
-                                              << 1;
+            << QByteArray("{\"annotations\": \"[{\\\"a\\\": 1}, {\\\"b\\\": 2}]\"}") << 2;
+        QTest::newRow("invalid JSON text") << QByteArray("{\"annotations\": \"[{\\\"a\\\": \"}") << 0;
+        QTest::newRow("blank text") << QByteArray(R"({"annotations": "  "})") << 0;
+        QTest::newRow("map, number and text") << QByteArray(R"({"annotations": [{"a": 1}, 5, "x"]})") << 1;
         QTest::newRow("null falls back to the JSON alias")
-            << QJsonObject{{"annotations", QJsonValue()}, {"annotations_json", "[{\"a\": 1}]"}} << 1;
-        QTest::newRow("an object is no list") << QJsonObject{{"annotations", QJsonObject{{"a", 1}}}} << 0;
+            << QByteArray("{\"annotations\": null, \"annotations_json\": \"[{\\\"a\\\": 1}]\"}") << 1;
+        QTest::newRow("an object is no list") << QByteArray(R"({"annotations": {"a": 1}})") << 0;
     }
 
     void annotationsOfAReview()
     {
-        QFETCH(QJsonObject, object);
+        QFETCH(QByteArray, object);
         QFETCH(int, count);
-        QCOMPARE(TrackerTacticalReviewDocument::fromJson(object).annotations.size(), count);
+        QCOMPARE(TrackerTacticalReviewDocument::fromJson(json::parseObject(object).value()).annotations.size(), count);
+    }
+
+    // The annotation maps are the annotation layer's own: they come back with their key
+    // order and number kinds as sent.
+    void annotationsPassThroughUnchanged()
+    {
+        const QByteArray text = R"({"type": "arrow", "x": 12.0, "a": 1, "points": [0.5, 2.0]})";
+        const QCborMap review = json::parseObject(QByteArray(R"({"annotations": [)") + text + "]}").value();
+        const QList<QCborMap> annotations = TrackerTacticalReviewDocument::fromJson(review).annotations;
+        QCOMPARE(annotations.size(), 1);
+        QCOMPARE(OrderedJson::write(annotations.first()),
+                 QByteArray(R"({"type":"arrow","x":12.0,"a":1,"points":[0.5,2.0]})"));
     }
 
     void loadFailures_data()
@@ -100,6 +115,7 @@ private Q_SLOTS:
         QTest::newRow("201") << ScriptedReply::raw("{}", "application/json", 201)
                              << QStringLiteral("TACTICAL_REVIEW GET HTTP 201: {}");
         QTest::newRow("HTML 200") << ScriptedReply::html(200) << QStringLiteral("Сервер вернул не JSON");
+        QTest::newRow("empty 200") << ScriptedReply::raw("") << QStringLiteral("Сервер вернул не JSON");
         QTest::newRow("dropped") << ScriptedReply::drop() << ApiReply::messageFor(ApiReply::Failure::Network);
     }
 
@@ -120,7 +136,7 @@ private Q_SLOTS:
         ScriptedHttpServer server;
         server.on(putPath, review(QJsonObject{{"annotations", QJsonArray{QJsonObject{{"type", "arrow"}}}}}));
         TrackerTacticalReviewApi api(trackerBase(server));
-        const QJsonObject arrow{{"type", "arrow"}, {"points", QJsonArray{0.1, 0.2}}};
+        const QCborMap arrow = json::parseObject(R"({"type": "arrow", "points": [0.1, 2.0]})").value();
         const auto saved = finish(api.save({arrow}, 1, 99, 0, u"scope"_qs, 0, 0, 7, u"Разбор"_qs));
         QVERIFY2(saved.ok(), qPrintable(saved.error()));
         QCOMPARE(saved->annotations.size(), 1);
@@ -135,7 +151,8 @@ private Q_SLOTS:
         QVERIFY(body.value(u"start_ms").isNull());
         QVERIFY(body.value(u"end_ms").isNull());
         QCOMPARE(body.value(u"title").toString(), QStringLiteral("Разбор"));
-        QCOMPARE(body.value(u"annotations").toArray(), QJsonArray{arrow});
+        QCOMPARE(testing::orderedBody(request).value(u"annotations"_qs), QCborArray{arrow});
+        QVERIFY(request.body.endsWith(R"("annotations":[{"type":"arrow","points":[0.1,2.0]}]})"));
 
         finish(api.save({}, 1, 99, 600000, u"scope"_qs, 31, 1000, 7, u"t"_qs, 5));
         const QJsonObject filled = server.lastRequest(putPath).jsonBody();

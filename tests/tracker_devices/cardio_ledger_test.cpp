@@ -148,6 +148,9 @@ private Q_SLOTS:
         QTest::newRow("real session ids") << QByteArray("{\"acknowledged\":{\"3\":9.0},\"planned\":{\"3\":9.0,\"4\":10}}")
                                           << true << 2 << 9;
         QTest::newRow("index that is not a number") << QByteArray("{\"acknowledged\":{\"x\":9}}") << false << 0 << 0;
+        QTest::newRow("session id as text") << QByteArray("{\"acknowledged\":{\"3\":\"9\"}}") << false << 0 << 0;
+        QTest::newRow("planned not an object") << QByteArray("{\"acknowledged\":{},\"planned\":5}") << false << 0 << 0;
+        QTest::newRow("a list") << QByteArray("[]") << false << 0 << 0;
     }
 
     void ledgerFileShapes()
@@ -272,6 +275,7 @@ private Q_SLOTS:
             "{\"player_id\":7,\"session_id\":303,\"started_at\":\"yesterday\",\"stopped_at\":\"2026-03-15T11:00:00Z\"},"
             "{\"player_id\":7,\"session_id\":304,\"started_at\":\"2026-03-15T12:00:00Z\",\"stopped_at\":\"2026-03-15T11:00:00Z\"},"
             "5,"
+            "{\"player_id\":7.0,\"session_id\":306,\"started_at\":\"2026-03-15T10:00:00Z\",\"stopped_at\":\"2026-03-15T11:00:00Z\"},"
             "{\"player_id\":7,\"session_id\":305,\"started_at\":\"2026-03-15T13:00:00+03:00\",\"stopped_at\":\"2026-03-15T11:00:00Z\"}]"));
         const auto windows = TrackerCardioSegmentStore::load(12);
         QCOMPARE(windows.size(), 2);

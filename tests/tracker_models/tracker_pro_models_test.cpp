@@ -1,32 +1,43 @@
+#include "core/json/json_value.h"
 #include "presentation/tracker/models/tracker_match_preflight.h"
 #include "presentation/tracker/models/tracker_pro_models.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/test_registry.h"
 
+#include <QCborArray>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
-QJsonObject fixture(const QString &name)
+// Records are read from JSON text, as the client reads the server's replies: a whole real
+// such as 12.0 stays a real.
+QCborMap parse(QByteArrayView text)
+{
+    const auto object = json::parseObject(text);
+    if (!object)
+        qFatal("not a JSON object: %s", text.data());
+    return *object;
+}
+
+QCborMap fixture(const QString &name)
 {
     QFile file(QStringLiteral(VELMORANDA_TEST_DATA_DIR "/tracker_models/") + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(name));
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return parse(file.readAll());
 }
 
-QJsonObject row(const QString &name, const QString &list, int index)
+QCborMap row(const QString &name, const QString &list, int index)
 {
-    return fixture(name).value(list).toArray().at(index).toObject();
+    return fixture(name).value(list).toArray().at(index).toMap();
 }
 
-QJsonObject parse(const char *text)
-{
-    return QJsonDocument::fromJson(text).object();
-}
+// One field of a record read from JSON text, as a whole number (none when unset).
+using WholeField = std::function<std::optional<qint64>(const QCborMap &)>;
 
 // The stored window of a heart-rate-only Live, as the segment store keeps it.
 struct CardioWindow
@@ -45,6 +56,8 @@ QDateTime at(int hour, int minute, int second = 0)
 using Ids = QList<qint64>;
 
 } // namespace
+
+Q_DECLARE_METATYPE(WholeField)
 
 class TrackerProModelsTest : public QObject
 {
@@ -100,8 +113,9 @@ private Q_SLOTS:
         QVERIFY(json.value(u"corner_b_lat").isNull());
         QCOMPARE(json.value(u"is_default"), QJsonValue(true));
         // What is written reads back the same.
-        QCOMPARE(TrackerFieldModel::fromJson(json), (TrackerFieldModel{field.id, 9, 2, field.title, 100.0, 60.0, 55.0,
-                                                                       37.0, {}, {}, {}, {}, {}, {}, true}));
+        QCOMPARE(
+            TrackerFieldModel::fromJson(field.toOrderedJson(9, std::nullopt)),
+            (TrackerFieldModel{field.id, 9, 2, field.title, 100.0, 60.0, 55.0, 37.0, {}, {}, {}, {}, {}, {}, true}));
     }
 
     void playerOptionsReadNamesAndIdentities()
@@ -254,53 +268,110 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(Ids, ids);
         QFETCH(QStringList, names);
-        const TrackerSessionModel session = TrackerSessionModel::fromJson(QJsonDocument::fromJson(json).object());
+        const TrackerSessionModel session = TrackerSessionModel::fromJson(parse(json));
         QCOMPARE(session.participantIds, ids);
         QCOMPARE(session.participantNames, names);
+    }
+
+    // "Whole by text" reads the value's text form, and a JSON real always prints with a
+    // fraction; "any integer" truncates every number. Both rules meet the same reals here.
+    void wholeRealsReadByTheFieldsRule_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<WholeField>("field");
+        QTest::addColumn<std::optional<qint64>>("expected");
+        const WholeField fieldId = [](const QCborMap &m) { return TrackerFieldModel::fromJson(m).id; };
+        const WholeField devicePlayer = [](const QCborMap &m) { return TrackerDeviceModel::fromJson(m).playerId; };
+        const WholeField battery = [](const QCborMap &m) { return TrackerDeviceModel::fromJson(m).batteryPercent; };
+        const WholeField sessionId = [](const QCborMap &m) {
+            return std::optional(TrackerSessionModel::fromJson(m).id);
+        };
+        const WholeField duration = [](const QCborMap &m) {
+            return std::optional(TrackerSessionModel::fromJson(m).durationSec);
+        };
+        const WholeField sessionPlayer = [](const QCborMap &m) { return TrackerSessionModel::fromJson(m).playerId; };
+        const WholeField sprints = [](const QCborMap &m) {
+            return std::optional(TrackerSessionModel::fromJson(m).sprintCount);
+        };
+        const WholeField optionId = [](const QCborMap &m) {
+            return std::optional(TrackerPlayerOption::fromJson(m).id);
+        };
+        const WholeField isDefault = [](const QCborMap &m) {
+            return std::optional<qint64>(TrackerFieldModel::fromJson(m).isDefault ? 1 : 0);
+        };
+        const std::optional<qint64> none;
+
+        QTest::newRow("pitch id 12.0 is none") << QByteArray(R"({"id": 12.0})") << fieldId << none;
+        QTest::newRow("pitch id 12") << QByteArray(R"({"id": 12})") << fieldId << std::optional<qint64>(12);
+        QTest::newRow("pitch id text 12") << QByteArray(R"({"id": " 12 "})") << fieldId << std::optional<qint64>(12);
+        QTest::newRow("device player_id 12.0 is none")
+            << QByteArray(R"({"player_id": 12.0, "playerId": 13})") << devicePlayer << none;
+        QTest::newRow("battery 87.0 is none") << QByteArray(R"({"battery_percent": 87.0})") << battery << none;
+        QTest::newRow("session id 31.0 is 0") << QByteArray(R"({"id": 31.0})") << sessionId << std::optional<qint64>(0);
+        QTest::newRow("duration 754.0 is 0")
+            << QByteArray(R"({"duration_sec": 754.0})") << duration << std::optional<qint64>(0);
+        QTest::newRow("session player_id 12.0 is 12")
+            << QByteArray(R"({"player_id": 12.0})") << sessionPlayer << std::optional<qint64>(12);
+        QTest::newRow("sprint_count 3.0 is 3")
+            << QByteArray(R"({"sprint_count": 3.0})") << sprints << std::optional<qint64>(3);
+        QTest::newRow("option id 9.0 is 9") << QByteArray(R"({"id": 9.0})") << optionId << std::optional<qint64>(9);
+        QTest::newRow("is_default 1.0 is no flag")
+            << QByteArray(R"({"is_default": 1.0})") << isDefault << std::optional<qint64>(0);
+        QTest::newRow("is_default 1 is a flag")
+            << QByteArray(R"({"is_default": 1})") << isDefault << std::optional<qint64>(1);
+    }
+
+    void wholeRealsReadByTheFieldsRule()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(WholeField, field);
+        QFETCH(std::optional<qint64>, expected);
+        QCOMPARE(field(parse(json)), expected);
     }
 
     void devicesAreNearbyOnlyWhenSeenRecently()
     {
         testing::ManualClock clock(at(10, 0));
-        const QJsonArray rows = fixture(u"devices.json"_qs).value(u"devices").toArray();
+        const QCborArray rows = fixture(u"devices.json"_qs).value(u"devices"_qs).toArray();
         QList<bool> nearby;
-        for (const QJsonValue &value : rows)
-            nearby.append(TrackerDeviceModel::fromJson(value.toObject()).isNearby);
+        for (const QCborValue &value : rows)
+            nearby.append(TrackerDeviceModel::fromJson(value.toMap()).isNearby);
         // 60 s ago, 30 s ago (+03:00), 91 s ago, 15 s ahead, 16 s ahead, never, marked "true".
         QCOMPARE(nearby, (QList<bool>{true, true, false, true, false, false, false}));
 
-        const TrackerDeviceModel first = TrackerDeviceModel::fromJson(rows.at(0).toObject());
+        const TrackerDeviceModel first = TrackerDeviceModel::fromJson(rows.at(0).toMap());
         QCOMPARE(first.id, std::optional<qint64>(3));
         QCOMPARE(first.deviceUuid, QStringLiteral("AA:BB"));
         QCOMPARE(first.deviceName, QStringLiteral("GPS-1"));
         QCOMPARE(first.batteryPercent, std::optional<qint64>(87));
         QCOMPARE(first.playerName, std::optional<QString>(u"GPS-1"_qs)); // "name" is one of the name keys
 
-        const TrackerDeviceModel second = TrackerDeviceModel::fromJson(rows.at(1).toObject());
+        const TrackerDeviceModel second = TrackerDeviceModel::fromJson(rows.at(1).toMap());
         QCOMPARE(second.deviceUuid, QStringLiteral("CC"));
         QCOMPARE(second.deviceName, QString());
         QCOMPARE(second.playerId, std::optional<qint64>(12));
         QCOMPARE(second.playerName, std::nullopt);
 
-        QCOMPARE(TrackerDeviceModel::fromJson(rows.at(2).toObject()).deviceName, QStringLiteral("Трекер"));
+        QCOMPARE(TrackerDeviceModel::fromJson(rows.at(2).toMap()).deviceName, QStringLiteral("Трекер"));
     }
 
     void serverTimes_data()
     {
-        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QCborValue>("value");
         QTest::addColumn<QDateTime>("expected");
-        QTest::newRow("blank separator, no zone") << QJsonValue(u"2024-05-01 10:00:00"_qs) << at(10, 0);
-        QTest::newRow("offset") << QJsonValue(u"2024-05-01T10:00:00+03:00"_qs) << at(7, 0);
-        QTest::newRow("offset without colon") << QJsonValue(u"2024-05-01T10:00:00+0300"_qs) << at(7, 0);
-        QTest::newRow("lower-case z") << QJsonValue(u"2024-05-01t10:00:00z"_qs) << at(10, 0);
-        QTest::newRow("null text") << QJsonValue(u" NULL "_qs) << QDateTime();
-        QTest::newRow("garbage") << QJsonValue(u"вчера"_qs) << QDateTime();
-        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << QDateTime();
+        QTest::newRow("blank separator, no zone") << QCborValue(u"2024-05-01 10:00:00"_qs) << at(10, 0);
+        QTest::newRow("offset") << QCborValue(u"2024-05-01T10:00:00+03:00"_qs) << at(7, 0);
+        QTest::newRow("offset without colon") << QCborValue(u"2024-05-01T10:00:00+0300"_qs) << at(7, 0);
+        QTest::newRow("lower-case z") << QCborValue(u"2024-05-01t10:00:00z"_qs) << at(10, 0);
+        QTest::newRow("null text") << QCborValue(u" NULL "_qs) << QDateTime();
+        QTest::newRow("garbage") << QCborValue(u"вчера"_qs) << QDateTime();
+        QTest::newRow("null") << QCborValue(nullptr) << QDateTime();
+        QTest::newRow("absent") << QCborValue(QCborSimpleType::Undefined) << QDateTime();
     }
 
     void serverTimes()
     {
-        QFETCH(QJsonValue, value);
+        QFETCH(QCborValue, value);
         QFETCH(QDateTime, expected);
         const auto parsed = trackerServerUtc(value);
         if (!expected.isValid()) {
@@ -330,7 +401,7 @@ private Q_SLOTS:
 
         const QJsonObject json = read.toJson();
         QCOMPARE(json.value(u"is_sprint_trace_mode"), QJsonValue(false));
-        QCOMPARE(TrackerSpeedSettings::fromJson(json), read);
+        QCOMPARE(TrackerSpeedSettings::fromJson(read.toOrderedJson()), read);
 
         const auto pro = TrackerSpeedSettings::presetValues(u"Elite"_qs);
         QVERIFY(pro);
@@ -347,23 +418,24 @@ private Q_SLOTS:
 
     void presetNames_data()
     {
-        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QCborValue>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Semi-Pro") << QJsonValue(u" Semi-Pro "_qs) << u"u17"_qs;
-        QTest::newRow("дети") << QJsonValue(u"Дети"_qs) << u"u13"_qs;
-        QTest::newRow("профи") << QJsonValue(u"ПРОФИ"_qs) << u"pro"_qs;
-        QTest::newRow("свой") << QJsonValue(u"свой"_qs) << u"custom"_qs;
-        QTest::newRow("empty") << QJsonValue(u""_qs) << u"youth"_qs;
-        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << u"youth"_qs;
-        QTest::newRow("Cyrillic and blanks") << QJsonValue(u"мой пресет"_qs) << u"__________"_qs;
-        QTest::newRow("30 letters cut to 24") << QJsonValue(u"abcdefghijklmnopqrstuvwxyzabcd"_qs)
-                                              << u"abcdefghijklmnopqrstuvwx"_qs;
-        QTest::newRow("number") << QJsonValue(13) << u"13"_qs;
+        QTest::newRow("Semi-Pro") << QCborValue(u" Semi-Pro "_qs) << u"u17"_qs;
+        QTest::newRow("дети") << QCborValue(u"Дети"_qs) << u"u13"_qs;
+        QTest::newRow("профи") << QCborValue(u"ПРОФИ"_qs) << u"pro"_qs;
+        QTest::newRow("свой") << QCborValue(u"свой"_qs) << u"custom"_qs;
+        QTest::newRow("empty") << QCborValue(u""_qs) << u"youth"_qs;
+        QTest::newRow("absent") << QCborValue(QCborSimpleType::Undefined) << u"youth"_qs;
+        QTest::newRow("null") << QCborValue(nullptr) << u"youth"_qs;
+        QTest::newRow("Cyrillic and blanks") << QCborValue(u"мой пресет"_qs) << u"__________"_qs;
+        QTest::newRow("30 letters cut to 24")
+            << QCborValue(u"abcdefghijklmnopqrstuvwxyzabcd"_qs) << u"abcdefghijklmnopqrstuvwx"_qs;
+        QTest::newRow("number") << QCborValue(13) << u"13"_qs;
     }
 
     void presetNames()
     {
-        QFETCH(QJsonValue, value);
+        QFETCH(QCborValue, value);
         QFETCH(QString, expected);
         QCOMPARE(TrackerSpeedSettings::normalizePreset(value), expected);
     }
@@ -379,7 +451,8 @@ private Q_SLOTS:
     {
         const Result<TrackerDashboardModel> read = TrackerDashboardModel::fromJson(fixture(u"dashboard.json"_qs));
         QVERIFY(read.ok());
-        QCOMPARE(read->summary.value(u"sessions").toInt(), 4);
+        QCOMPARE(read->summary.value(u"sessions"_qs).toInteger(), 4);
+        QCOMPARE(read->summary.value(u"distance_m"_qs).toDouble(), 20500.5);
         QCOMPARE(read->players.size(), 2);
         const TrackerPlayerLoadRow &first = read->players.at(0);
         QCOMPARE(first.playerId, std::optional<qint64>(12));

@@ -1,13 +1,12 @@
 #include "presentation/tracker/models/tracker_pro_models.h"
 
-#include "core/json/legacy_json_record.h"
+#include "core/json/json_record.h"
 #include "core/json/ordered_json.h"
+#include "presentation/tracker/models/tracker_json_readers.h"
 #include "toolkit/clock.h"
 
 #include <QCborArray>
 #include <QColor>
-#include <QJsonArray>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -15,40 +14,23 @@
 
 namespace {
 
-using Keys = std::initializer_list<QStringView>;
-
+using tracker_json::firstNonEmpty;
+using tracker_json::oneFlag;
+using tracker_json::orNull;
+using tracker_json::scalarTextOr;
 
 // The tracker server's reading rules, composed from the shared JSON readers. An alias chain
-// (LegacyJsonRecord::value) stops at the first present value even when it is empty or invalid.
+// (JsonRecord::value) stops at the first present value even when it is empty or unreadable;
+// a typed JsonRecord reader (truncatedInteger: the server's "any integer") tries the next key.
 
-// "text or default": the value's text form, untrimmed.
-QString textOr(const QJsonValue &value, const QString &fallback)
+qint64 wholeByTextOr(const QCborValue &value, qint64 fallback)
 {
-    return legacy_json::toText(value) ? TrackerJson::textForm(value) : fallback;
+    return json::wholeByText(value).value_or(fallback);
 }
 
-using TrackerJson::firstNonEmpty;
-using TrackerJson::orNull;
-using TrackerJson::textForm;
-using TrackerJson::wholeByText;
-
-qint64 wholeByTextOr(const QJsonValue &value, qint64 fallback)
+double realOr(const QCborValue &value, double fallback)
 {
-    return wholeByText(value).value_or(fallback);
-}
-
-// "real or default".
-double realOr(const QJsonValue &value, double fallback)
-{
-    return legacy_json::toReal(value).value_or(fallback);
-}
-
-// "one-flag": the text "1" (a number 1 too) or the boolean true; the text "true" is not.
-bool oneFlag(const QJsonValue &value)
-{
-    if (value.isBool())
-        return value.toBool();
-    return textForm(value) == u"1";
+    return json::real(value).value_or(fallback);
 }
 
 std::optional<QString> nonEmpty(const QString &text)
@@ -56,32 +38,31 @@ std::optional<QString> nonEmpty(const QString &text)
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
-std::optional<QString> photoAny(const QJsonObject &object)
+std::optional<QString> photoAny(const QCborMap &object)
 {
     return nonEmpty(firstNonEmpty(object, {u"photo", u"avatar", u"image", u"photo_url", u"avatar_url", u"user_photo",
                                            u"profile_photo", u"player_photo"}));
 }
 
 // "safe top speed": a recorded speed above 36 km/h is a GPS glitch and counts as none.
-double safeTrackerMaxSpeedKmh(const QJsonValue &value)
+double safeTrackerMaxSpeedKmh(const QCborValue &value)
 {
-    const double speed = legacy_json::toReal(value).value_or(0.0);
-    if (!std::isfinite(speed) || speed < 0.0 || speed > 36.0)
+    const double speed = json::real(value).value_or(0.0);
+    if (speed < 0.0 || speed > 36.0)
         return 0.0;
     return speed;
 }
 
-std::optional<QString> playerNameOf(const QJsonObject &object)
+std::optional<QString> playerNameOf(const QCborMap &object)
 {
     return nonEmpty(firstNonEmpty(object, {u"player_name", u"full_name", u"fullName", u"name", u"fio"}));
 }
 
 // Marked nearby by the server and seen from 15 s in the future to 90 s ago.
-bool looksNearby(const QJsonObject &object)
+bool looksNearby(const JsonRecord &record)
 {
-    const LegacyJsonRecord record(object);
-    const bool marked = textForm(record.value({u"is_nearby", u"nearby"})) == u"1"
-        || (object.value(u"is_nearby").isBool() && object.value(u"is_nearby").toBool());
+    const bool marked = json::textForm(record.value({u"is_nearby", u"nearby"})) == u"1"
+        || record.map().value(QStringLiteral("is_nearby")).isTrue();
     if (!marked)
         return false;
     const auto seen = trackerServerUtc(record.value({u"nearby_at", u"last_seen_at", u"updated_at", u"created_at"}));
@@ -99,7 +80,7 @@ public:
     QList<qint64> ids;
     QStringList names;
 
-    void addValue(const QJsonValue &value, int depth = 0)
+    void addValue(const QCborValue &value, int depth = 0)
     {
         if (depth > 16)
             return;
@@ -108,47 +89,45 @@ public:
             if (text.isEmpty())
                 return;
             if (const auto parsed = OrderedJson::parse(text.toUtf8())) {
-                addValue(parsed->toJsonValue(), depth + 1);
+                addValue(*parsed, depth + 1);
                 return;
             }
             for (const QString &part : text.split(u',')) {
                 const QString piece = part.trimmed();
-                bool ok = false;
-                const qint64 id = piece.toLongLong(&ok);
-                if (ok && id >= 1)
-                    addId(id);
+                const auto id = json::parseInteger(piece);
+                if (id && *id >= 1)
+                    addId(*id);
                 else
                     addName(piece);
             }
             return;
         }
-        if (value.isObject()) {
-            const QJsonObject object = value.toObject();
-            const QJsonValue nested = LegacyJsonRecord(object).value({u"items", u"players", u"participants"});
-            if (!nested.isUndefined()) {
+        if (value.isMap()) {
+            const JsonRecord object(value.toMap());
+            const QCborValue nested = object.value({u"items", u"players", u"participants"});
+            if (json::isPresent(nested)) {
                 addValue(nested, depth + 1);
                 return;
             }
-            QJsonArray values;
-            for (auto it = object.begin(); it != object.end(); ++it)
+            QCborArray values;
+            for (auto it = object.map().begin(); it != object.map().end(); ++it)
                 values.append(it.value());
             addValue(values, depth + 1);
             return;
         }
         if (value.isArray()) {
-            for (const QJsonValue &element : value.toArray()) {
-                if (element.isObject()) {
-                    const QJsonObject row = element.toObject();
-                    addId(LegacyJsonRecord(row).integer({u"player_id", u"playerId", u"id", u"user_id", u"userId"}).value_or(0));
-                    addName(firstNonEmpty(row, {u"player_name", u"full_name", u"fullName", u"name", u"fio"}));
+            for (const QCborValue &element : value.toArray()) {
+                if (element.isMap()) {
+                    const JsonRecord row(element.toMap());
+                    addId(row.truncatedInteger({u"player_id", u"playerId", u"id", u"user_id", u"userId"}).value_or(0));
+                    addName(firstNonEmpty(row.map(), {u"player_name", u"full_name", u"fullName", u"name", u"fio"}));
                     continue;
                 }
-                bool ok = false;
-                const qint64 id = textForm(element).trimmed().toLongLong(&ok);
-                if (ok && id > 0)
-                    addId(id);
+                const auto id = json::wholeByText(element);
+                if (id && *id > 0)
+                    addId(*id);
                 else
-                    addName(textForm(element));
+                    addName(scalarTextOr(element));
             }
         }
     }
@@ -172,21 +151,21 @@ public:
     }
 };
 
-bool sessionLooksPersonal(const QJsonObject &object)
+bool sessionLooksPersonal(const JsonRecord &record)
 {
     for (const QStringView key : {u"personal_session", u"is_personal"}) {
-        const QString text = textForm(object.value(key)).trimmed().toLower();
+        const QString text = scalarTextOr(record.map().value(key.toString())).trimmed().toLower();
         if (text == u"1" || text == u"true" || text == u"yes")
             return true;
     }
-    const QString kind = textForm(LegacyJsonRecord(object).value({u"session_kind", u"source", u"activity_source",
-                                                            u"started_by_role"}))
-                             .trimmed()
-                             .toLower();
+    const QString kind =
+        scalarTextOr(record.value({u"session_kind", u"source", u"activity_source", u"started_by_role"}))
+            .trimmed()
+            .toLower();
     return kind.contains(u"personal") || kind.contains(u"player_tracker") || kind == u"player";
 }
 
-QString sessionGroupKeyAny(const QJsonObject &object)
+QString sessionGroupKeyAny(const QCborMap &object)
 {
     const QString key = firstNonEmpty(
         object, {u"team_session_id", u"teamSessionId", u"session_group_id", u"sessionGroupId", u"group_session_id",
@@ -211,34 +190,9 @@ const QList<TrackerSpeedPreset> &speedPresets()
 
 } // namespace
 
-QString TrackerJson::textForm(const QJsonValue &value)
+std::optional<QDateTime> trackerServerUtc(const QCborValue &value)
 {
-    if (value.isDouble() && !legacy_json::isIntegerValue(value))
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    return legacy_json::toText(value).value_or(QString());
-}
-
-std::optional<qint64> TrackerJson::wholeByText(const QJsonValue &value)
-{
-    bool ok = false;
-    const qint64 number = textForm(value).trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(number) : std::nullopt;
-}
-
-QString TrackerJson::firstNonEmpty(const QJsonObject &object, std::initializer_list<QStringView> keys,
-                                   const QString &fallback)
-{
-    for (const QStringView key : keys) {
-        const QString text = textForm(object.value(key)).trimmed();
-        if (!text.isEmpty() && text != u"null")
-            return text;
-    }
-    return fallback;
-}
-
-std::optional<QDateTime> trackerServerUtc(const QJsonValue &value)
-{
-    QString text = textForm(value).trimmed();
+    QString text = scalarTextOr(value).trimmed();
     if (text.isEmpty() || text.compare(u"null", Qt::CaseInsensitive) == 0)
         return std::nullopt;
     const qsizetype blank = text.indexOf(u' ');
@@ -259,25 +213,25 @@ bool TrackerFieldModel::hasCalibration() const
     return cornerALat && cornerALng && cornerBLat && cornerBLng && cornerCLat && cornerCLng && cornerDLat && cornerDLng;
 }
 
-TrackerFieldModel TrackerFieldModel::fromJson(const QJsonObject &json)
+TrackerFieldModel TrackerFieldModel::fromJson(const QCborMap &json)
 {
-    const LegacyJsonRecord record(json);
+    const JsonRecord record(json);
     TrackerFieldModel field;
-    field.id = wholeByText(record.value({u"id"}));
-    field.clubId = wholeByText(record.value({u"club_id", u"clubId"}));
-    field.teamId = wholeByText(record.value({u"team_id", u"teamId"}));
-    field.title = textOr(record.value({u"title", u"name"}), field.title);
-    field.lengthM = realOr(json.value(u"length_m"), 105.0);
-    field.widthM = realOr(json.value(u"width_m"), 68.0);
-    field.cornerALat = legacy_json::toReal(json.value(u"corner_a_lat"));
-    field.cornerALng = legacy_json::toReal(json.value(u"corner_a_lng"));
-    field.cornerBLat = legacy_json::toReal(json.value(u"corner_b_lat"));
-    field.cornerBLng = legacy_json::toReal(json.value(u"corner_b_lng"));
-    field.cornerCLat = legacy_json::toReal(json.value(u"corner_c_lat"));
-    field.cornerCLng = legacy_json::toReal(json.value(u"corner_c_lng"));
-    field.cornerDLat = legacy_json::toReal(json.value(u"corner_d_lat"));
-    field.cornerDLng = legacy_json::toReal(json.value(u"corner_d_lng"));
-    field.isDefault = oneFlag(json.value(u"is_default"));
+    field.id = json::wholeByText(record.value({u"id"}));
+    field.clubId = json::wholeByText(record.value({u"club_id", u"clubId"}));
+    field.teamId = json::wholeByText(record.value({u"team_id", u"teamId"}));
+    field.title = scalarTextOr(record.value({u"title", u"name"}), field.title);
+    field.lengthM = realOr(record.value({u"length_m"}), 105.0);
+    field.widthM = realOr(record.value({u"width_m"}), 68.0);
+    field.cornerALat = record.real({u"corner_a_lat"});
+    field.cornerALng = record.real({u"corner_a_lng"});
+    field.cornerBLat = record.real({u"corner_b_lat"});
+    field.cornerBLng = record.real({u"corner_b_lng"});
+    field.cornerCLat = record.real({u"corner_c_lat"});
+    field.cornerCLng = record.real({u"corner_c_lng"});
+    field.cornerDLat = record.real({u"corner_d_lat"});
+    field.cornerDLng = record.real({u"corner_d_lng"});
+    field.isDefault = oneFlag(record.value({u"is_default"}));
     return field;
 }
 
@@ -309,18 +263,18 @@ QJsonObject TrackerFieldModel::toJson(std::optional<qint64> overrideClubId, std:
 
 // --- TrackerDeviceModel ---
 
-TrackerDeviceModel TrackerDeviceModel::fromJson(const QJsonObject &json)
+TrackerDeviceModel TrackerDeviceModel::fromJson(const QCborMap &json)
 {
-    const LegacyJsonRecord record(json);
+    const JsonRecord record(json);
     TrackerDeviceModel device;
-    device.id = wholeByText(record.value({u"id"}));
-    device.clubId = wholeByText(record.value({u"club_id", u"clubId"}));
-    device.teamId = wholeByText(record.value({u"team_id", u"teamId"}));
-    device.playerId = wholeByText(record.value({u"player_id", u"playerId"}));
-    device.deviceUuid = textOr(record.value({u"device_uuid", u"device_id", u"uuid"}), QString());
-    device.deviceName = textOr(record.value({u"device_name", u"name"}), device.deviceName);
-    device.batteryPercent = wholeByText(record.value({u"battery_percent"}));
-    device.isNearby = looksNearby(json);
+    device.id = json::wholeByText(record.value({u"id"}));
+    device.clubId = json::wholeByText(record.value({u"club_id", u"clubId"}));
+    device.teamId = json::wholeByText(record.value({u"team_id", u"teamId"}));
+    device.playerId = json::wholeByText(record.value({u"player_id", u"playerId"}));
+    device.deviceUuid = scalarTextOr(record.value({u"device_uuid", u"device_id", u"uuid"}), QString());
+    device.deviceName = scalarTextOr(record.value({u"device_name", u"name"}), device.deviceName);
+    device.batteryPercent = json::wholeByText(record.value({u"battery_percent"}));
+    device.isNearby = looksNearby(record);
     device.playerName = playerNameOf(json);
     return device;
 }
@@ -336,14 +290,14 @@ QString TrackerPlayerOption::legacySurnameFirst(const QString &text)
     return parts.join(u' ').trimmed();
 }
 
-TrackerPlayerOption TrackerPlayerOption::fromJson(const QJsonObject &json)
+TrackerPlayerOption TrackerPlayerOption::fromJson(const QCborMap &json)
 {
-    const LegacyJsonRecord record(json);
+    const JsonRecord record(json);
     TrackerPlayerOption option;
-    option.id = record.integer({u"id", u"player_id", u"playerId", u"user_id"}).value_or(0);
+    option.id = record.truncatedInteger({u"id", u"player_id", u"playerId", u"user_id"}).value_or(0);
 
-    const QString firstName = textForm(record.value({u"first_name", u"firstName"})).trimmed();
-    const QString surname = textForm(record.value({u"last_name", u"lastName"})).trimmed();
+    const QString firstName = scalarTextOr(record.value({u"first_name", u"firstName"})).trimmed();
+    const QString surname = scalarTextOr(record.value({u"last_name", u"lastName"})).trimmed();
     QStringList nameParts;
     if (!surname.isEmpty())
         nameParts.append(surname);
@@ -366,7 +320,7 @@ TrackerPlayerOption TrackerPlayerOption::fromJson(const QJsonObject &json)
 
     option.avatar = photoAny(json);
     option.number = nonEmpty(firstNonEmpty(json, {u"jersey_number", u"number", u"shirt_number"}));
-    const QString position = textForm(json.value(u"position"));
+    const QString position = scalarTextOr(record.value({u"position"}));
     if (!position.trimmed().isEmpty())
         option.position = position;
 
@@ -376,7 +330,7 @@ TrackerPlayerOption TrackerPlayerOption::fromJson(const QJsonObject &json)
     };
     for (const QStringView key :
          {u"id", u"player_id", u"playerId", u"user_id", u"userId", u"owner_user_id", u"ownerUserId"})
-        addIdentity(record.integer({key}).value_or(0));
+        addIdentity(record.truncatedInteger({key}).value_or(0));
     addIdentity(option.id);
     return option;
 }
@@ -404,52 +358,54 @@ QJsonObject TrackerPlayerOption::toJson() const
 
 // --- TrackerSessionModel ---
 
-TrackerSessionModel TrackerSessionModel::fromJson(const QJsonObject &json)
+TrackerSessionModel TrackerSessionModel::fromJson(const QCborMap &json)
 {
-    const LegacyJsonRecord record(json);
+    const JsonRecord record(json);
     TrackerSessionModel session;
-    session.id = wholeByTextOr(json.value(u"id"), 0);
-    session.playerId = record.integer({u"player_id", u"playerId", u"user_id"});
+    session.id = wholeByTextOr(record.value({u"id"}), 0);
+    session.playerId = record.truncatedInteger({u"player_id", u"playerId", u"user_id"});
     session.playerName = playerNameOf(json);
-    session.deviceName = textOr(json.value(u"device_name"), session.deviceName);
-    session.source = textOr(record.value({u"source", u"session_source", u"device_source"}), QString());
-    session.title = textOr(json.value(u"title"), session.title);
-    session.createdAt = textOr(json.value(u"created_at"), QString());
-    session.processingStatus = textOr(json.value(u"processing_status"), session.processingStatus);
+    session.deviceName = scalarTextOr(record.value({u"device_name"}), session.deviceName);
+    session.source = scalarTextOr(record.value({u"source", u"session_source", u"device_source"}), QString());
+    session.title = scalarTextOr(record.value({u"title"}), session.title);
+    session.createdAt = scalarTextOr(record.value({u"created_at"}), QString());
+    session.processingStatus = scalarTextOr(record.value({u"processing_status"}), session.processingStatus);
     session.distanceM = realOr(record.value({u"distance_m", u"total_distance_m", u"distance"}), 0.0);
     session.maxSpeedKmh = safeTrackerMaxSpeedKmh(record.value({u"max_speed_kmh", u"top_speed_kmh"}));
-    session.avgSpeedKmh = realOr(json.value(u"avg_speed_kmh"), 0.0);
+    session.avgSpeedKmh = realOr(record.value({u"avg_speed_kmh"}), 0.0);
     session.meteragePerMin = realOr(record.value({u"meterage_per_min", u"meters_per_minute"}), 0.0);
     session.hsrDistanceM = realOr(record.value({u"hsr_distance_m", u"high_speed_distance_m"}), 0.0);
-    session.hirDistanceM = realOr(json.value(u"hir_distance_m"), 0.0);
-    session.vhirDistanceM = realOr(json.value(u"vhir_distance_m"), 0.0);
-    session.sprintDistanceM = realOr(json.value(u"sprint_distance_m"), 0.0);
-    session.sprintCount = record.integer({u"sprint_count", u"sprints_count", u"sprints"}).value_or(0);
+    session.hirDistanceM = realOr(record.value({u"hir_distance_m"}), 0.0);
+    session.vhirDistanceM = realOr(record.value({u"vhir_distance_m"}), 0.0);
+    session.sprintDistanceM = realOr(record.value({u"sprint_distance_m"}), 0.0);
+    session.sprintCount = record.truncatedInteger({u"sprint_count", u"sprints_count", u"sprints"}).value_or(0);
     session.accelCount = wholeByTextOr(record.value({u"accel_count", u"acceleration_count"}), 0);
     session.decelCount = wholeByTextOr(record.value({u"decel_count", u"deceleration_count"}), 0);
-    session.durationSec = wholeByTextOr(json.value(u"duration_sec"), 0);
+    session.durationSec = wholeByTextOr(record.value({u"duration_sec"}), 0);
     session.loadScore = realOr(record.value({u"load_score", u"tracker_load", u"hr_load"}), 0.0);
-    session.loadPerMin = realOr(json.value(u"load_per_min"), 0.0);
-    session.personalSession = sessionLooksPersonal(json);
+    session.loadPerMin = realOr(record.value({u"load_per_min"}), 0.0);
+    session.personalSession = sessionLooksPersonal(record);
     session.heartRateSamplesCount = wholeByTextOr(record.value({u"heart_rate_samples_count", u"hr_samples_count"}), 0);
-    session.polarDurationSec = record.integer({u"polar_duration_sec", u"heart_rate_duration_sec", u"hr_duration_sec",
-                                               u"polar_work_sec"})
+    session.polarDurationSec = record
+                                   .truncatedInteger({u"polar_duration_sec", u"heart_rate_duration_sec",
+                                                      u"hr_duration_sec", u"polar_work_sec"})
                                    .value_or(0);
-    session.gpsDurationSec = record.integer({u"gps_duration_sec", u"tracker_duration_sec", u"gps_work_sec",
-                                             u"device_duration_sec"})
-                                 .value_or(0);
+    session.gpsDurationSec =
+        record.truncatedInteger({u"gps_duration_sec", u"tracker_duration_sec", u"gps_work_sec", u"device_duration_sec"})
+            .value_or(0);
 
     Participants participants;
     for (const QStringView key : {u"players", u"participants", u"session_players", u"members", u"player_ids",
                                   u"participant_ids", u"players_ids", u"athlete_ids", u"player_names",
                                   u"participant_names"})
-        participants.addValue(json.value(key));
+        participants.addValue(json.value(key.toString()));
     participants.addId(session.playerId.value_or(0));
     participants.addName(firstNonEmpty(json, {u"player_name", u"full_name", u"fullName", u"name", u"fio"}));
     session.participantIds = participants.ids;
     session.participantNames = participants.names;
-    session.participantsCount = record.integer({u"players_count", u"player_count", u"participants_count",
-                                                u"participantsCount", u"members_count", u"athletes_count"})
+    session.participantsCount = record
+                                    .truncatedInteger({u"players_count", u"player_count", u"participants_count",
+                                                       u"participantsCount", u"members_count", u"athletes_count"})
                                     .value_or(participants.ids.size());
     session.sessionGroupKey = sessionGroupKeyAny(json);
     return session;
@@ -481,9 +437,9 @@ QString TrackerSpeedSettings::normalizePreset(const QString &value)
     return cleaned.left(24);
 }
 
-QString TrackerSpeedSettings::normalizePreset(const QJsonValue &value)
+QString TrackerSpeedSettings::normalizePreset(const QCborValue &value)
 {
-    return normalizePreset(textForm(value));
+    return normalizePreset(scalarTextOr(value));
 }
 
 QString TrackerSpeedSettings::presetTitle(const QString &preset)
@@ -506,18 +462,20 @@ std::optional<TrackerSpeedPreset> TrackerSpeedSettings::presetValues(const QStri
     return std::nullopt;
 }
 
-TrackerSpeedSettings TrackerSpeedSettings::fromJson(const QJsonObject &json)
+TrackerSpeedSettings TrackerSpeedSettings::fromJson(const QCborMap &json)
 {
+    const JsonRecord record(json);
     TrackerSpeedSettings settings;
-    settings.preset = normalizePreset(json.value(u"preset"));
-    settings.jogRuleMps = realOr(json.value(u"jog_rule_mps"), 1.2);
-    settings.mediumRuleMps = realOr(json.value(u"medium_rule_mps"), 3.0);
-    settings.highRuleMps = realOr(json.value(u"high_rule_mps"), 5.0);
-    settings.sprintRuleMps = realOr(json.value(u"sprint_rule_mps"), 5.5);
-    settings.sprintTimeSec = realOr(json.value(u"sprint_time_sec"), 2.0);
-    settings.accelerationRuleMps2 = realOr(json.value(u"acceleration_rule_mps2"), 0.3);
-    const QJsonValue trace = json.value(u"is_sprint_trace_mode");
-    settings.isSprintTraceMode = trace.isUndefined() || trace.isNull() || oneFlag(trace);
+    settings.preset = normalizePreset(record.value({u"preset"}));
+    settings.jogRuleMps = record.realOr({u"jog_rule_mps"}, 1.2);
+    settings.mediumRuleMps = record.realOr({u"medium_rule_mps"}, 3.0);
+    settings.highRuleMps = record.realOr({u"high_rule_mps"}, 5.0);
+    settings.sprintRuleMps = record.realOr({u"sprint_rule_mps"}, 5.5);
+    settings.sprintTimeSec = record.realOr({u"sprint_time_sec"}, 2.0);
+    settings.accelerationRuleMps2 = record.realOr({u"acceleration_rule_mps2"}, 0.3);
+    // An absent flag counts as "1".
+    const QCborValue trace = record.value({u"is_sprint_trace_mode"});
+    settings.isSprintTraceMode = !json::isPresent(trace) || oneFlag(trace);
     return settings;
 }
 
@@ -556,32 +514,34 @@ TrackerSpeedSettings TrackerSpeedSettings::copyWith(const QString &newPreset, do
 
 // --- TrackerPlayerLoadRow ---
 
-TrackerPlayerLoadRow TrackerPlayerLoadRow::fromJson(const QJsonObject &json)
+TrackerPlayerLoadRow TrackerPlayerLoadRow::fromJson(const QCborMap &json)
 {
-    const LegacyJsonRecord record(json);
+    const JsonRecord record(json);
     TrackerPlayerLoadRow row;
-    row.playerId = record.integer({u"player_id", u"playerId", u"id", u"user_id"});
+    row.playerId = record.truncatedInteger({u"player_id", u"playerId", u"id", u"user_id"});
     row.playerName = firstNonEmpty(json, {u"player_name", u"full_name", u"fullName", u"name", u"fio"}, row.playerName);
     row.photo = photoAny(json);
-    row.sessionsCount = record.integer({u"sessions_count", u"session_count", u"sessions"}).value_or(0);
+    row.sessionsCount = record.truncatedInteger({u"sessions_count", u"session_count", u"sessions"}).value_or(0);
     row.distanceM = realOr(record.value({u"distance_m", u"total_distance_m", u"distance"}), 0.0);
     row.avgSpeedKmh = realOr(record.value({u"avg_speed_kmh", u"average_speed_kmh"}), 0.0);
     row.maxSpeedKmh = safeTrackerMaxSpeedKmh(record.value({u"max_speed_kmh", u"top_speed_kmh"}));
     row.highSpeedDistanceM = realOr(
         record.value({u"high_speed_distance_m", u"hsr_distance_m", u"hir_distance_m", u"vhir_distance_m"}), 0.0);
     row.sprintDistanceM = realOr(record.value({u"sprint_distance_m", u"spr_distance_m"}), 0.0);
-    row.sprintCount = record.integer({u"sprint_count", u"sprints_count", u"sprints"}).value_or(0);
-    row.accelerationCount = record.integer({u"acceleration_count", u"accel_count", u"accelerations"}).value_or(0);
-    row.decelerationCount = record.integer({u"deceleration_count", u"decel_count", u"decelerations"}).value_or(0);
+    row.sprintCount = record.truncatedInteger({u"sprint_count", u"sprints_count", u"sprints"}).value_or(0);
+    row.accelerationCount =
+        record.truncatedInteger({u"acceleration_count", u"accel_count", u"accelerations"}).value_or(0);
+    row.decelerationCount =
+        record.truncatedInteger({u"deceleration_count", u"decel_count", u"decelerations"}).value_or(0);
     row.loadScore = realOr(record.value({u"load_score", u"tracker_load", u"hr_load"}), 0.0);
     return row;
 }
 
 // --- TrackerHeatPoint ---
 
-TrackerHeatPoint TrackerHeatPoint::fromJson(const QJsonObject &json)
+TrackerHeatPoint TrackerHeatPoint::fromJson(const QCborMap &json)
 {
-    const LegacyJsonRecord record(json);
+    const JsonRecord record(json);
     TrackerHeatPoint point;
     point.x = realOr(record.value({u"x", u"field_x", u"field_x_m", u"x_m", u"local_x", u"local_x_m", u"pos_x"}), 0.0);
     point.y = realOr(record.value({u"y", u"field_y", u"field_y_m", u"y_m", u"local_y", u"local_y_m", u"pos_y"}), 0.0);
@@ -591,24 +551,24 @@ TrackerHeatPoint TrackerHeatPoint::fromJson(const QJsonObject &json)
 
 // --- TrackerDashboardModel ---
 
-Result<TrackerDashboardModel> TrackerDashboardModel::fromJson(const QJsonObject &json)
+Result<TrackerDashboardModel> TrackerDashboardModel::fromJson(const QCborMap &json)
 {
     TrackerDashboardModel dashboard;
-    const QJsonValue summary = json.value(u"summary");
-    if (summary.isObject())
-        dashboard.summary = summary.toObject();
-    else if (!summary.isUndefined() && !summary.isNull())
+    const QCborValue summary = json.value(QStringLiteral("summary"));
+    if (summary.isMap())
+        dashboard.summary = summary.toMap();
+    else if (json::isPresent(summary))
         return Result<TrackerDashboardModel>::failure(QStringLiteral("Некорректная сводка команды: \"summary\" не объект"));
 
-    const QJsonValue players = json.value(u"players");
+    const QCborValue players = json.value(QStringLiteral("players"));
     if (players.isArray()) {
-        for (const QJsonValue &row : players.toArray()) {
-            if (!row.isObject())
+        for (const QCborValue &row : players.toArray()) {
+            if (!row.isMap())
                 return Result<TrackerDashboardModel>::failure(
                     QStringLiteral("Некорректная сводка команды: строка \"players\" не объект"));
-            dashboard.players.append(TrackerPlayerLoadRow::fromJson(row.toObject()));
+            dashboard.players.append(TrackerPlayerLoadRow::fromJson(row.toMap()));
         }
-    } else if (!players.isUndefined() && !players.isNull()) {
+    } else if (json::isPresent(players)) {
         return Result<TrackerDashboardModel>::failure(QStringLiteral("Некорректная сводка команды: \"players\" не список"));
     }
     return dashboard;

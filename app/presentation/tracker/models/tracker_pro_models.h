@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QDateTime>
 #include <QJsonObject>
-#include <QJsonValue>
 #include <QList>
 #include <QString>
 
@@ -42,7 +41,7 @@ struct TrackerFieldModel
     // All eight corner values are present.
     bool hasCalibration() const;
 
-    static TrackerFieldModel fromJson(const QJsonObject &json);
+    static TrackerFieldModel fromJson(const QCborMap &json);
     // "id", "club_id", "team_id", "title", "length_m", "width_m", the eight corners (null when
     // absent) and "is_default"; the overrides replace the pitch's own club and team.
     QJsonObject toJson(std::optional<qint64> overrideClubId = std::nullopt,
@@ -66,7 +65,7 @@ struct TrackerDeviceModel
     bool isNearby = false; // marked nearby and seen within the last 90 s
     std::optional<QString> playerName;
 
-    static TrackerDeviceModel fromJson(const QJsonObject &json);
+    static TrackerDeviceModel fromJson(const QCborMap &json);
 
     friend bool operator==(const TrackerDeviceModel &, const TrackerDeviceModel &) = default;
 };
@@ -84,7 +83,7 @@ struct TrackerPlayerOption
 
     bool hasIdentity(qint64 candidate) const { return identityIds.contains(candidate); }
 
-    static TrackerPlayerOption fromJson(const QJsonObject &json);
+    static TrackerPlayerOption fromJson(const QCborMap &json);
     // "id", "name", "display_name", "avatar", "number", "position" (null when absent),
     // "identity_ids".
     QJsonObject toJson() const;
@@ -130,7 +129,7 @@ struct TrackerSessionModel
     QStringList participantNames;    // distinct ignoring case, first-seen order
     QString sessionGroupKey;         // shared by the sessions of one team training
 
-    static TrackerSessionModel fromJson(const QJsonObject &json);
+    static TrackerSessionModel fromJson(const QCborMap &json);
 
     friend bool operator==(const TrackerSessionModel &, const TrackerSessionModel &) = default;
 };
@@ -159,7 +158,7 @@ struct TrackerSpeedSettings
     double accelerationRuleMps2 = 0.3;
     bool isSprintTraceMode = true;
 
-    static TrackerSpeedSettings fromJson(const QJsonObject &json);
+    static TrackerSpeedSettings fromJson(const QCborMap &json);
     // The eight keys in the order of the fields, the preset normalised, the flag a boolean.
     QJsonObject toJson() const;
     QCborMap toOrderedJson() const;
@@ -169,7 +168,7 @@ struct TrackerSpeedSettings
 
     // Any value to a preset name: known aliases map to "u13", "u17", "pro", "custom",
     // "youth"; other texts are reduced to [a-z0-9_-] and 24 characters.
-    static QString normalizePreset(const QJsonValue &value);
+    static QString normalizePreset(const QCborValue &value);
     static QString normalizePreset(const QString &value);
     // The title shown for a preset ("Юношеский" for "youth" and unknown names).
     static QString presetTitle(const QString &preset);
@@ -196,7 +195,7 @@ struct TrackerPlayerLoadRow
     qint64 decelerationCount = 0;
     double loadScore = 0.0;
 
-    static TrackerPlayerLoadRow fromJson(const QJsonObject &json);
+    static TrackerPlayerLoadRow fromJson(const QCborMap &json);
 
     friend bool operator==(const TrackerPlayerLoadRow &, const TrackerPlayerLoadRow &) = default;
 };
@@ -208,7 +207,7 @@ struct TrackerHeatPoint
     double y = 0.0; // along the width
     double value = 1.0;
 
-    static TrackerHeatPoint fromJson(const QJsonObject &json);
+    static TrackerHeatPoint fromJson(const QCborMap &json);
 
     friend bool operator==(const TrackerHeatPoint &, const TrackerHeatPoint &) = default;
 };
@@ -216,12 +215,12 @@ struct TrackerHeatPoint
 // A team's dashboard.
 struct TrackerDashboardModel
 {
-    QJsonObject summary;
+    QCborMap summary; // as the server sent it
     QList<TrackerPlayerLoadRow> players;
 
     // Fails when "summary" is present and not an object, or "players" is present and not a
     // list of objects.
-    static Result<TrackerDashboardModel> fromJson(const QJsonObject &json);
+    static Result<TrackerDashboardModel> fromJson(const QCborMap &json);
 
     friend bool operator==(const TrackerDashboardModel &, const TrackerDashboardModel &) = default;
 };
@@ -272,30 +271,9 @@ struct TrackerGeoTrack
     friend bool operator==(const TrackerGeoTrack &, const TrackerGeoTrack &) = default;
 };
 
-// The tracker server's reading rules, shared by its records and clients.
-namespace TrackerJson {
-
-// The value's text form (numbers in their shortest form, booleans as true/false); the empty
-// text for absent, null, lists and objects.
-QString textForm(const QJsonValue &value);
-// The text form parsed as a whole number (blanks around and a sign allowed), so a real with
-// a fraction gives none.
-std::optional<qint64> wholeByText(const QJsonValue &value);
-// The first trimmed text form under `keys` that is neither empty nor "null".
-QString firstNonEmpty(const QJsonObject &object, std::initializer_list<QStringView> keys,
-                      const QString &fallback = {});
-// An optional field as written to the server: its value, or null for none.
-template <class T>
-QCborValue orNull(const std::optional<T> &value)
-{
-    return value ? QCborValue(*value) : QCborValue(nullptr);
-}
-
-} // namespace TrackerJson
-
 // A server time: "2024-05-01 10:00:00" or ISO 8601; a time without a zone is UTC. None for
 // empty, "null" or unreadable texts.
-std::optional<QDateTime> trackerServerUtc(const QJsonValue &value);
+std::optional<QDateTime> trackerServerUtc(const QCborValue &value);
 
 // The session to which a moment of a player's heart-rate recording belongs: the one session
 // whose window (start included, stop excluded) holds the moment; none when no window or

@@ -1,10 +1,11 @@
 #include "presentation/tracker/reports/tracker_training_report_api.h"
 
-#include "core/json/legacy_json_record.h"
+#include "core/json/json_value.h"
 #include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
+#include "presentation/tracker/models/tracker_json_readers.h"
 #include "presentation/tracker/models/tracker_pro_models.h"
 #include "presentation/tracker/services/player_personal_tracker_api.h"
 #include "presentation/tracker/services/tracker_pro_api.h"
@@ -41,11 +42,6 @@ const QStringList &requestVariants()
         QString(),
     };
     return variants;
-}
-
-bool isNone(const QCborValue &value)
-{
-    return value.isUndefined() || value.isNull() || value.isInvalid();
 }
 
 const QString &unreadableReport()
@@ -89,7 +85,7 @@ QCoro::Task<ReportResult> loadOne(QString base, qint64 sessionId, qint64 teamId)
         co_return ReportResult::failure(text.isEmpty() ? u"API вернул ошибку"_s : text);
     }
     const QCborValue inner = reply.value(u"report"_s);
-    if (!isNone(inner) && !inner.isMap())
+    if (json::isPresent(inner) && !inner.isMap())
         co_return ReportResult::failure(unreadableReport());
     ReportResult report = TrackerTrainingReport::fromJson(inner.isMap() ? inner.toMap() : reply);
     if (!report)
@@ -380,48 +376,18 @@ QCoro::Task<ReportResult> loadMany(QString base, qint64 sessionId, QList<qint64>
 // A number as is, a text read as a number, anything else 0.
 double numberOf(const QCborValue &value)
 {
-    if (value.isInteger())
-        return static_cast<double>(value.toInteger());
-    if (value.isDouble())
-        return std::isfinite(value.toDouble()) ? value.toDouble() : 0.0;
-    if (value.isString()) {
-        bool ok = false;
-        const double number = value.toString().trimmed().toDouble(&ok);
-        return ok && std::isfinite(number) ? number : 0.0;
-    }
-    return 0.0;
+    return json::real(value).value_or(0.0);
 }
 
-// A whole number from a number, or from a text holding one; 0 otherwise.
-qint64 wholeOf(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return legacy_json::toInteger(value).value_or(0);
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 number = value.toString().trimmed().toLongLong(&ok);
-        return ok ? number : 0;
-    }
-    return 0;
-}
-
-// The value of the first key that is present and whose text is neither blank nor "0".
+// The value of the first key that is present and whose text is neither blank nor "0" (a real
+// always prints with a fraction, "0.0", and so counts).
 QCborValue firstMeaningful(const QCborMap &object, std::initializer_list<QStringView> keys)
 {
     for (const QStringView key : keys) {
         const QCborValue value = object.value(key.toString());
-        if (isNone(value))
-            continue;
-        // Only a text or an integer can print as blank or "0"; a real always prints with a
-        // fraction ("0.0").
-        if (value.isString()) {
-            const QString text = value.toString().trimmed();
-            if (text.isEmpty() || text == u"0")
-                continue;
-        } else if (value.isInteger() && value.toInteger() == 0) {
-            continue;
-        }
-        return value;
+        const QString text = json::presentText(value).trimmed();
+        if (!text.isEmpty() && text != u"0")
+            return value;
     }
     return QCborValue(QCborSimpleType::Undefined);
 }
@@ -433,45 +399,18 @@ QCborArray listValue(const QCborValue &value)
     if (value.isArray())
         return value.toArray();
     if (value.isMap()) {
-        const QCborMap map = value.toMap();
-        for (const QStringView key : {u"items", u"players", u"timeline", u"points", u"data"}) {
-            const QCborValue inner = map.value(key.toString());
-            if (isNone(inner))
-                continue;
-            return inner.isArray() ? inner.toArray() : QCborArray();
-        }
+        const QCborValue inner =
+            json::firstPresent(value.toMap(), {u"items", u"players", u"timeline", u"points", u"data"});
+        return inner.isArray() ? inner.toArray() : QCborArray();
     }
     return {};
 }
 
-qint64 rowPlayerId(const QCborMap &row)
+// A whole number of a personal session row: a number truncated, a text holding an integer;
+// 0 otherwise.
+qint64 rowWhole(const QCborMap &row, std::initializer_list<QStringView> keys)
 {
-    QCborValue value;
-    for (const QStringView key : {u"player_id", u"playerId", u"id"}) {
-        value = row.value(key.toString());
-        if (!isNone(value))
-            break;
-    }
-    if (value.isInteger())
-        return value.toInteger();
-    if (value.isDouble())
-        return std::isfinite(value.toDouble()) ? static_cast<qint64>(std::trunc(value.toDouble())) : 0;
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 id = value.toString().trimmed().toLongLong(&ok);
-        return ok ? id : 0;
-    }
-    return 0;
-}
-
-QJsonValue firstOf(const QJsonObject &object, std::initializer_list<QStringView> keys)
-{
-    for (const QStringView key : keys) {
-        const QJsonValue value = object.value(key);
-        if (!value.isUndefined() && !value.isNull())
-            return value;
-    }
-    return {};
+    return tracker_json::numberTruncatedOrIntegerText(json::firstPresent(row, keys));
 }
 
 QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::optional<qint64> playerId,
@@ -488,12 +427,9 @@ QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::op
     if (!sessions)
         co_return ReportResult::failure(sessions.error());
 
-    std::optional<QJsonObject> entry;
-    for (const QJsonObject &candidate : *sessions) {
-        bool ok = false;
-        const qint64 value =
-            legacy_json::toText(firstOf(candidate, {u"id", u"session_id"})).value_or(QString()).trimmed().toLongLong(&ok);
-        if (ok && value == sessionId) {
+    std::optional<QCborMap> entry;
+    for (const QCborMap &candidate : *sessions) {
+        if (json::wholeByText(json::firstPresent(candidate, {u"id", u"session_id"})) == sessionId) {
             entry = candidate;
             break;
         }
@@ -502,7 +438,7 @@ QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::op
         co_return ReportResult::failure(u"Личная тренировка #%1 не найдена."_s.arg(sessionId));
     const TrackerSessionModel session = TrackerSessionModel::fromJson(*entry);
 
-    const qint64 owner = wholeOf(firstOf(*entry, {u"user_id", u"owner_user_id"}));
+    const qint64 owner = rowWhole(*entry, {u"user_id", u"owner_user_id"});
     if (owner >= 1 && owner != ownerUserId)
         co_return ReportResult::failure(u"Сервер вернул тренировку другого пользователя."_s);
     const qint64 sessionPlayer = session.playerId.value_or(0);
@@ -516,8 +452,7 @@ QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::op
     const QList<ActionTrackerGpsPoint> points = pointsResult ? *pointsResult : QList<ActionTrackerGpsPoint>();
 
     ZorevizIruApi tracker(base);
-    const QJsonObject heartReply = co_await tracker.loadHeartRateSummary(lookupId, sessionId, u"personal"_s, teamId);
-    const QCborMap heart = QCborMap::fromJsonObject(heartReply);
+    const QCborMap heart = co_await tracker.loadHeartRateSummary(lookupId, sessionId, u"personal"_s, teamId);
 
     const QCborValue summaryValue = heart.value(u"summary"_s);
     QCborMap heartSummary = summaryValue.isMap() ? summaryValue.toMap() : QCborMap();
@@ -530,7 +465,7 @@ QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::op
                                                     {u"heart_rate_samples_count"_s, u"samples_count"_s}};
     for (const auto &[from, to] : lifted) {
         const QCborValue value = heart.value(from);
-        if (!isNone(value))
+        if (json::isPresent(value))
             heartSummary.insert(to, value);
     }
 
@@ -544,7 +479,7 @@ QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::op
     for (const QCborValue &row : std::as_const(heartRows)) {
         if (!row.isMap())
             continue;
-        const qint64 id = rowPlayerId(row.toMap());
+        const qint64 id = rowWhole(row.toMap(), {u"player_id", u"playerId", u"id"});
         if (id == lookupId || id == ownerUserId) {
             heartRow = row.toMap();
             matched = true;
@@ -629,7 +564,7 @@ QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::op
     const auto fromRowOrSummary = [&heartRow, &heartSummary](std::initializer_list<QStringView> rowKeys,
                                                              std::initializer_list<QStringView> summaryKeys) {
         QCborValue value = firstMeaningful(heartRow, rowKeys);
-        if (isNone(value))
+        if (!json::isPresent(value))
             value = firstMeaningful(heartSummary, summaryKeys);
         return value;
     };
@@ -639,12 +574,13 @@ QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::op
     const double minBpm = numberOf(firstMeaningful(heartRow, {u"min_bpm", u"heart_rate_min_bpm"}));
     const QCborValue samplesValue = fromRowOrSummary({u"samples_count", u"heart_rate_samples_count"},
                                                      {u"samples_count", u"heart_rate_samples_count"});
-    const qint64 samples = isNone(samplesValue) ? timeline.size() : static_cast<qint64>(std::trunc(numberOf(samplesValue)));
+    const qint64 samples =
+        json::isPresent(samplesValue) ? static_cast<qint64>(std::trunc(numberOf(samplesValue))) : timeline.size();
 
     // Identity.
     const QString name = session.playerName.value_or(QString()).trimmed();
     const qint64 reportPlayerId = lookupId;
-    const qint64 clubId = wholeOf(firstOf(*entry, {u"club_id", u"clubId"}));
+    const qint64 clubId = rowWhole(*entry, {u"club_id", u"clubId"});
 
     // No pitch is known for a personal recording: its route points carry no pitch position.
     QCborArray routePoints;
@@ -661,8 +597,7 @@ QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::op
         routePoints.append(object);
     }
 
-    const QCborValue zonesValue =
-        isNone(heartRow.value(u"zones"_s)) ? heartRow.value(u"hr_zones"_s) : heartRow.value(u"zones"_s);
+    const QCborValue zonesValue = json::firstPresent(heartRow, {u"zones", u"hr_zones"});
     const QCborMap rowZones = zonesValue.isMap() ? zonesValue.toMap() : QCborMap();
     QCborMap row;
     row.insert(u"player_id"_s, reportPlayerId);

@@ -1,6 +1,7 @@
 #include "presentation/tracker/reports/tracker_training_report_models.h"
 
-#include "core/json/ordered_json.h"
+#include "core/json/json_value.h"
+#include "presentation/tracker/models/tracker_json_readers.h"
 
 #include <QCborArray>
 #include <QCborValue>
@@ -24,93 +25,15 @@ namespace {
 constexpr double pitchLengthM = 105.0;
 constexpr double pitchWidthM = 68.0;
 
-bool isNone(const QCborValue &value)
-{
-    return value.isUndefined() || value.isNull() || value.isInvalid();
-}
-
-QCborValue none()
-{
-    return QCborValue(QCborSimpleType::Undefined);
-}
-
-// The first of the values that is not none.
-QCborValue chain(std::initializer_list<QCborValue> values)
-{
-    for (const QCborValue &value : values) {
-        if (!isNone(value))
-            return value;
-    }
-    return none();
-}
-
-QCborValue pick(const QCborMap &map, std::initializer_list<QStringView> keys)
-{
-    for (const QStringView key : keys) {
-        const QCborValue value = map.value(key.toString());
-        if (!isNone(value))
-            return value;
-    }
-    return none();
-}
-
-QCborValue nested(const QCborMap &map, QStringView outer, QStringView inner)
-{
-    const QCborValue value = map.value(outer.toString());
-    return value.isMap() ? value.toMap().value(inner.toString()) : none();
-}
-
-QString realText(double value)
-{
-    if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 1e21)
-        return QString::number(value, 'f', 0) + u".0"_s;
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-// The value turned into text unchanged: "7", "7.5", "17.0", "true", "null" for none.
-QString textForm(const QCborValue &value)
-{
-    switch (value.type()) {
-    case QCborValue::String:
-        return value.toString();
-    case QCborValue::Integer:
-        return QString::number(value.toInteger());
-    case QCborValue::Double:
-        return realText(value.toDouble());
-    case QCborValue::True:
-        return u"true"_s;
-    case QCborValue::False:
-        return u"false"_s;
-    case QCborValue::Array:
-    case QCborValue::Map:
-        return QString::fromUtf8(OrderedJson::write(value));
-    default:
-        return u"null"_s;
-    }
-}
-
-// A decimal integer with an optional sign, after trimming; nothing else.
-std::optional<qint64> parseWhole(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    qsizetype start = 0;
-    if (!trimmed.isEmpty() && (trimmed.front() == u'+' || trimmed.front() == u'-'))
-        start = 1;
-    if (start >= trimmed.size())
-        return std::nullopt;
-    for (qsizetype i = start; i < trimmed.size(); ++i) {
-        if (trimmed[i] < u'0' || trimmed[i] > u'9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 number = trimmed.toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(number) : std::nullopt;
-}
+using tracker_json::firstPresentOf;
+using tracker_json::nested;
+using tracker_json::numberTruncatedOrIntegerText;
+using tracker_json::realWithDecimalComma;
 
 // `_s`: none gives the empty text, anything else its text form, trimmed.
 QString s(const QCborValue &value)
 {
-    return isNone(value) ? QString() : textForm(value).trimmed();
+    return json::presentText(value).trimmed();
 }
 
 // `_b`: a truth value as is, a number when not 0, a text "true", "1", "yes" or "ok".
@@ -122,7 +45,7 @@ bool b(const QCborValue &value)
         return value.toInteger() != 0;
     if (value.isDouble())
         return value.toDouble() != 0.0;
-    const QString text = textForm(value).trimmed().toLower();
+    const QString text = json::textForm(value).trimmed().toLower();
     return text == u"true" || text == u"1" || text == u"yes" || text == u"ok";
 }
 
@@ -133,54 +56,13 @@ QCborArray asList(const QCborValue &value)
     if (value.isArray())
         return value.toArray();
     if (value.isMap()) {
-        const QCborValue inner = pick(value.toMap(), {u"items", u"players", u"rows", u"points", u"timeline",
-                                                      u"periods", u"exercises", u"zones", u"heatmap", u"data"});
+        const QCborValue inner =
+            json::firstPresent(value.toMap(), {u"items", u"players", u"rows", u"points", u"timeline", u"periods",
+                                               u"exercises", u"zones", u"heatmap", u"data"});
         if (inner.isArray())
             return inner.toArray();
     }
     return {};
-}
-
-// `_jsonInt`: an integer as is, another number truncated, anything else its text parsed
-// as a decimal integer; the fallback when that fails.
-qint64 jsonInt(const QCborValue &value, qint64 fallback = 0)
-{
-    if (value.isInteger())
-        return value.toInteger();
-    if (value.isDouble()) {
-        const double real = value.toDouble();
-        if (!std::isfinite(real) || std::abs(real) > 9.2e18)
-            return fallback;
-        return static_cast<qint64>(std::trunc(real));
-    }
-    return parseWhole(textForm(value)).value_or(fallback);
-}
-
-// `_jsonDouble`: a number as a real, anything else its text with "," read as "."; the
-// fallback when that fails. A text that reads as infinity or not-a-number is refused too,
-// since the values end up in JSON, which cannot carry them.
-double jsonDouble(const QCborValue &value, double fallback = 0.0)
-{
-    if (value.isInteger())
-        return static_cast<double>(value.toInteger());
-    if (value.isDouble()) {
-        const double real = value.toDouble();
-        return std::isfinite(real) ? real : fallback;
-    }
-    QString text = textForm(value);
-    text.replace(u',', u'.');
-    bool ok = false;
-    const double real = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(real) ? real : fallback;
-}
-
-// Id reading: the text form parsed as a decimal integer; none for an absent value or a text
-// that is no whole number (a real 17.0 reads "17.0" and gives none).
-std::optional<qint64> idOf(const QCborValue &value)
-{
-    if (isNone(value))
-        return std::nullopt;
-    return parseWhole(textForm(value));
 }
 
 // `_speedFromJson`: km/h when it lies above 0 and at most 36, else m/s × 3.6 under the same
@@ -188,23 +70,24 @@ std::optional<qint64> idOf(const QCborValue &value)
 double speedFromJson(const QCborValue &kmhValue, const QCborValue &mpsValue)
 {
     const auto plausible = [](double speed) { return std::isfinite(speed) && speed > 0.0 && speed <= 36.0; };
-    const double kmh = jsonDouble(kmhValue);
+    const double kmh = realWithDecimalComma(kmhValue);
     if (plausible(kmh))
         return kmh;
-    const double mps = jsonDouble(mpsValue);
+    const double mps = realWithDecimalComma(mpsValue);
     const double converted = mps > 0.0 ? mps * 3.6 : 0.0;
     return plausible(converted) ? converted : 0.0;
 }
 
 QString playerDisplayName(const QCborMap &object)
 {
-    const QString name = s(pick(object, {u"player_name", u"full_name", u"fullName", u"fio", u"display_name", u"name"}));
+    const QString name =
+        s(json::firstPresent(object, {u"player_name", u"full_name", u"fullName", u"fio", u"display_name", u"name"}));
     if (!name.isEmpty())
         return name;
     QStringList parts;
-    for (const QString &part : {s(pick(object, {u"last_name", u"lastName", u"surname"})),
-                                s(pick(object, {u"first_name", u"firstName"})),
-                                s(pick(object, {u"middle_name", u"middleName", u"patronymic"}))}) {
+    for (const QString &part : {s(json::firstPresent(object, {u"last_name", u"lastName", u"surname"})),
+                                s(json::firstPresent(object, {u"first_name", u"firstName"})),
+                                s(json::firstPresent(object, {u"middle_name", u"middleName", u"patronymic"}))}) {
         if (!part.isEmpty())
             parts.append(part);
     }
@@ -216,7 +99,7 @@ QList<TrackerTrainingPlayerRow> playerRowList(const QCborValue &value)
 {
     QCborValue list = value;
     if (value.isMap())
-        list = pick(value.toMap(), {u"items", u"players", u"rows"});
+        list = json::firstPresent(value.toMap(), {u"items", u"players", u"rows"});
     QList<TrackerTrainingPlayerRow> rows;
     if (!list.isArray())
         return rows;
@@ -233,18 +116,20 @@ double pointCoord(const QCborMap &object, bool isY)
 {
     const double size = isY ? pitchWidthM : pitchLengthM;
     double position = 0.0;
-    const QCborValue fraction = isY ? pick(object, {u"ny", u"field_y_norm", u"y_norm", u"field_y_pct"})
-                                    : pick(object, {u"nx", u"field_x_norm", u"x_norm", u"field_x_pct"});
-    const QCborValue plain = isY ? pick(object, {u"y", u"field_y_percent"}) : pick(object, {u"x", u"field_x_percent"});
-    if (!isNone(fraction)) {
-        position = jsonDouble(fraction);
-    } else if (!isNone(plain)) {
-        position = jsonDouble(plain);
+    const QCborValue fraction = isY ? json::firstPresent(object, {u"ny", u"field_y_norm", u"y_norm", u"field_y_pct"})
+                                    : json::firstPresent(object, {u"nx", u"field_x_norm", u"x_norm", u"field_x_pct"});
+    const QCborValue plain = isY ? json::firstPresent(object, {u"y", u"field_y_percent"})
+                                 : json::firstPresent(object, {u"x", u"field_x_percent"});
+    if (json::isPresent(fraction)) {
+        position = realWithDecimalComma(fraction);
+    } else if (json::isPresent(plain)) {
+        position = realWithDecimalComma(plain);
         if (position < -0.05 || position > 1.05)
             position /= size;
     } else {
-        position = jsonDouble(isY ? pick(object, {u"field_y_m", u"field_y", u"local_y", u"pos_y"})
-                                  : pick(object, {u"field_x_m", u"field_x", u"local_x", u"pos_x"}));
+        position =
+            realWithDecimalComma(isY ? json::firstPresent(object, {u"field_y_m", u"field_y", u"local_y", u"pos_y"})
+                                     : json::firstPresent(object, {u"field_x_m", u"field_x", u"local_x", u"pos_x"}));
         if (position != 0.0 && std::abs(position) > 1.25)
             position /= size;
     }
@@ -305,13 +190,15 @@ std::optional<qint64> moscowLocalMs(const QString &text)
 
 qint64 pointTimeMs(const QCborMap &object)
 {
-    const qint64 direct = jsonInt(pick(object, {u"time_ms", u"timestamp_ms", u"ts_ms"}));
+    const qint64 direct =
+        numberTruncatedOrIntegerText(json::firstPresent(object, {u"time_ms", u"timestamp_ms", u"ts_ms"}));
     if (direct > 0)
         return direct;
-    const double seconds = jsonDouble(pick(object, {u"time_s", u"timestamp_s", u"seconds", u"t"}));
+    const double seconds =
+        realWithDecimalComma(json::firstPresent(object, {u"time_s", u"timestamp_s", u"seconds", u"t"}));
     if (seconds > 0.0)
         return std::llround(seconds * 1000.0);
-    const QString text = s(pick(object, {u"measured_at", u"created_at", u"time", u"timestamp"}));
+    const QString text = s(json::firstPresent(object, {u"measured_at", u"created_at", u"time", u"timestamp"}));
     if (!text.isEmpty()) {
         if (const auto ms = moscowLocalMs(text))
             return *ms;
@@ -339,7 +226,7 @@ QList<QCborMap> rawPlayerMaps(const QCborMap &report)
 QCborMap withPlayerIdentity(QCborMap object, std::optional<qint64> playerId, const QString &playerName,
                             bool breakBefore)
 {
-    const auto absent = [&object](QStringView key) { return isNone(object.value(key.toString())); };
+    const auto absent = [&object](QStringView key) { return !json::isPresent(object.value(key.toString())); };
     if (playerId && *playerId > 0 && absent(u"player_id") && absent(u"playerId"))
         object.insert(u"player_id"_s, *playerId);
     if (!playerName.trimmed().isEmpty() && absent(u"player_name") && absent(u"name") && absent(u"player"))
@@ -424,9 +311,9 @@ QList<TrackerReportPoint> combinedRoutePointList(const QCborMap &report)
         add(raw, std::nullopt, QString());
     }
     for (const QCborMap &player : rawPlayerMaps(report)) {
-        const auto playerId = parseWhole(s(pick(player, {u"player_id", u"playerId", u"id"})));
-        add(pick(player, {u"route_points", u"gps_points", u"points", u"track_points", u"timeline"}), playerId,
-            playerDisplayName(player));
+        const auto playerId = json::wholeByText(json::firstPresent(player, {u"player_id", u"playerId", u"id"}));
+        add(json::firstPresent(player, {u"route_points", u"gps_points", u"points", u"track_points", u"timeline"}),
+            playerId, playerDisplayName(player));
     }
     return normalizeReportPointBreaks(points);
 }
@@ -460,9 +347,9 @@ QList<TrackerHeartRatePoint> combinedHrPointList(const QCborMap &report)
         add(raw, std::nullopt, QString());
     }
     for (const QCborMap &player : rawPlayerMaps(report)) {
-        const auto playerId = parseWhole(s(pick(player, {u"player_id", u"playerId", u"id"})));
-        add(pick(player, {u"heart_rate_timeline", u"hr_timeline", u"hr_points", u"polar_timeline"}), playerId,
-            playerDisplayName(player));
+        const auto playerId = json::wholeByText(json::firstPresent(player, {u"player_id", u"playerId", u"id"}));
+        add(json::firstPresent(player, {u"heart_rate_timeline", u"hr_timeline", u"hr_points", u"polar_timeline"}),
+            playerId, playerDisplayName(player));
     }
     const auto timeKey = [](const TrackerHeartRatePoint &point) {
         return point.timeMs > 0 ? point.timeMs : point.minute * 60000;
@@ -608,105 +495,126 @@ bool TrackerTrainingPlayerRow::holdsHeartRate() const
 
 TrackerTrainingPlayerRow TrackerTrainingPlayerRow::fromJson(const QCborMap &row)
 {
-    const QCborValue heartValue = pick(row, {u"heart_rate", u"hr", u"polar"});
+    const QCborValue heartValue = json::firstPresent(row, {u"heart_rate", u"hr", u"polar"});
     const QCborMap hr = heartValue.isMap() ? heartValue.toMap() : QCborMap();
-    const QCborValue zonesValue = chain({pick(row, {u"hr_zones", u"zones"}), hr.value(u"zones"_s)});
+    const QCborValue zonesValue =
+        firstPresentOf({json::firstPresent(row, {u"hr_zones", u"zones"}), hr.value(u"zones"_s)});
     const QCborMap zones = zonesValue.isMap() ? zonesValue.toMap() : QCborMap();
     const auto h = [&hr](QStringView key) { return hr.value(key.toString()); };
 
     TrackerTrainingPlayerRow result;
-    result.playerId = idOf(pick(row, {u"player_id", u"playerId", u"id"}));
+    result.playerId = json::wholeByText(json::firstPresent(row, {u"player_id", u"playerId", u"id"}));
     result.name = playerDisplayName(row);
-    result.avatarUrl = s(pick(row, {u"avatar_url", u"avatar", u"photo", u"photo_url", u"image", u"image_url"}));
-    result.number = s(pick(row, {u"number", u"shirt_number", u"game_number"}));
-    result.position = s(pick(row, {u"position", u"position_name", u"role", u"amplua"}));
-    result.deviceName = s(pick(row, {u"device_name", u"tracker_name"}));
-    result.trackerUid = s(pick(row, {u"tracker_uid", u"device_uid", u"device_mac"}));
-    const QCborValue duration = pick(row, {u"duration", u"duration_label", u"moving_time"});
-    result.duration = isNone(duration) ? u"00:00:00"_s : textForm(duration);
-    result.distanceM = jsonDouble(pick(row, {u"distance_m", u"total_distance_m", u"distance", u"distanceMeters"}));
-    result.metersPerMin = jsonDouble(pick(row, {u"meters_per_min", u"distance_per_min_m", u"m_per_min"}));
-    result.maxSpeedKmh =
-        speedFromJson(pick(row, {u"max_speed_kmh", u"max_speed", u"top_speed"}), row.value(u"max_speed_mps"_s));
-    result.avgSpeedKmh = speedFromJson(pick(row, {u"avg_speed_kmh", u"average_speed_kmh", u"avg_speed"}),
+    result.avatarUrl =
+        s(json::firstPresent(row, {u"avatar_url", u"avatar", u"photo", u"photo_url", u"image", u"image_url"}));
+    result.number = s(json::firstPresent(row, {u"number", u"shirt_number", u"game_number"}));
+    result.position = s(json::firstPresent(row, {u"position", u"position_name", u"role", u"amplua"}));
+    result.deviceName = s(json::firstPresent(row, {u"device_name", u"tracker_name"}));
+    result.trackerUid = s(json::firstPresent(row, {u"tracker_uid", u"device_uid", u"device_mac"}));
+    const QCborValue duration = json::firstPresent(row, {u"duration", u"duration_label", u"moving_time"});
+    result.duration = !json::isPresent(duration) ? u"00:00:00"_s : json::textForm(duration);
+    result.distanceM = realWithDecimalComma(
+        json::firstPresent(row, {u"distance_m", u"total_distance_m", u"distance", u"distanceMeters"}));
+    result.metersPerMin =
+        realWithDecimalComma(json::firstPresent(row, {u"meters_per_min", u"distance_per_min_m", u"m_per_min"}));
+    result.maxSpeedKmh = speedFromJson(json::firstPresent(row, {u"max_speed_kmh", u"max_speed", u"top_speed"}),
+                                       row.value(u"max_speed_mps"_s));
+    result.avgSpeedKmh = speedFromJson(json::firstPresent(row, {u"avg_speed_kmh", u"average_speed_kmh", u"avg_speed"}),
                                        row.value(u"avg_speed_mps"_s));
-    result.accelerations = jsonInt(pick(row, {u"accelerations", u"acceleration_count", u"accel_count", u"acc_count"}));
-    result.decelerations = jsonInt(pick(row, {u"decelerations", u"deceleration_count", u"decel_count", u"dec_count"}));
-    result.accDecPerMin = jsonDouble(row.value(u"acc_dec_per_min"_s));
-    result.explosiveActions = jsonInt(row.value(u"explosive_actions"_s));
-    result.v3RunM = jsonDouble(row.value(u"v3_run_m"_s));
-    result.v4HsrM = jsonDouble(pick(row, {u"v4_hsr_m", u"v4_vsb_m"}));
-    result.v5SprintM = jsonDouble(pick(row, {u"v5_sprint_m", u"sprint_distance_m"}));
-    result.sprintCount = jsonInt(row.value(u"sprint_count"_s));
-    result.highSpeedWorkM = jsonDouble(pick(row, {u"high_speed_work_m", u"high_speed_distance_m"}));
-    result.highSpeedActions = jsonInt(pick(row, {u"high_speed_actions", u"turn_count", u"cod_count"}));
-    result.playerLoad = jsonDouble(pick(row, {u"player_load", u"load_score"}));
-    result.hrMaxPercent =
-        jsonDouble(chain({pick(row, {u"heart_rate_max_percent", u"hr_max_percent"}), h(u"max_percent")}));
-    result.hrExertion =
-        jsonDouble(chain({pick(row, {u"hr_exertion", u"heart_rate_load"}), h(u"exertion"), h(u"load")}));
-    result.avgBpm = jsonDouble(
-        chain({pick(row, {u"heart_rate_avg_bpm", u"avg_bpm"}), h(u"avg_bpm"), h(u"avg"), h(u"average_bpm")}));
-    result.maxBpm = jsonDouble(chain({pick(row, {u"heart_rate_max_bpm", u"max_bpm"}), h(u"max_bpm"), h(u"max")}));
-    result.minBpm = jsonDouble(chain({pick(row, {u"heart_rate_min_bpm", u"min_bpm"}), h(u"min_bpm"), h(u"min")}));
-    result.heartRateSamplesCount = jsonInt(
-        chain({pick(row, {u"heart_rate_samples_count", u"samples_count"}), h(u"samples_count"), h(u"samples")}));
+    result.accelerations = numberTruncatedOrIntegerText(
+        json::firstPresent(row, {u"accelerations", u"acceleration_count", u"accel_count", u"acc_count"}));
+    result.decelerations = numberTruncatedOrIntegerText(
+        json::firstPresent(row, {u"decelerations", u"deceleration_count", u"decel_count", u"dec_count"}));
+    result.accDecPerMin = realWithDecimalComma(row.value(u"acc_dec_per_min"_s));
+    result.explosiveActions = numberTruncatedOrIntegerText(row.value(u"explosive_actions"_s));
+    result.v3RunM = realWithDecimalComma(row.value(u"v3_run_m"_s));
+    result.v4HsrM = realWithDecimalComma(json::firstPresent(row, {u"v4_hsr_m", u"v4_vsb_m"}));
+    result.v5SprintM = realWithDecimalComma(json::firstPresent(row, {u"v5_sprint_m", u"sprint_distance_m"}));
+    result.sprintCount = numberTruncatedOrIntegerText(row.value(u"sprint_count"_s));
+    result.highSpeedWorkM =
+        realWithDecimalComma(json::firstPresent(row, {u"high_speed_work_m", u"high_speed_distance_m"}));
+    result.highSpeedActions =
+        numberTruncatedOrIntegerText(json::firstPresent(row, {u"high_speed_actions", u"turn_count", u"cod_count"}));
+    result.playerLoad = realWithDecimalComma(json::firstPresent(row, {u"player_load", u"load_score"}));
+    result.hrMaxPercent = realWithDecimalComma(
+        firstPresentOf({json::firstPresent(row, {u"heart_rate_max_percent", u"hr_max_percent"}), h(u"max_percent")}));
+    result.hrExertion = realWithDecimalComma(
+        firstPresentOf({json::firstPresent(row, {u"hr_exertion", u"heart_rate_load"}), h(u"exertion"), h(u"load")}));
+    result.avgBpm = realWithDecimalComma(firstPresentOf(
+        {json::firstPresent(row, {u"heart_rate_avg_bpm", u"avg_bpm"}), h(u"avg_bpm"), h(u"avg"), h(u"average_bpm")}));
+    result.maxBpm = realWithDecimalComma(
+        firstPresentOf({json::firstPresent(row, {u"heart_rate_max_bpm", u"max_bpm"}), h(u"max_bpm"), h(u"max")}));
+    result.minBpm = realWithDecimalComma(
+        firstPresentOf({json::firstPresent(row, {u"heart_rate_min_bpm", u"min_bpm"}), h(u"min_bpm"), h(u"min")}));
+    result.heartRateSamplesCount = numberTruncatedOrIntegerText(
+        firstPresentOf({json::firstPresent(row, {u"heart_rate_samples_count", u"samples_count"}), h(u"samples_count"),
+                        h(u"samples")}));
     qint64 *zoneSamples[] = {&result.hrZ1Samples, &result.hrZ2Samples, &result.hrZ3Samples, &result.hrZ4Samples,
                              &result.hrZ5Samples};
     for (int zone = 1; zone <= 5; ++zone) {
         const QString shortKey = u"z%1"_s.arg(zone);
-        *zoneSamples[zone - 1] = jsonInt(chain({row.value(u"hr_z%1_samples"_s.arg(zone)), row.value(shortKey),
-                                                zones.value(shortKey)}));
+        *zoneSamples[zone - 1] = numberTruncatedOrIntegerText(
+            firstPresentOf({row.value(u"hr_z%1_samples"_s.arg(zone)), row.value(shortKey), zones.value(shortKey)}));
     }
-    result.gpsPointsCount = jsonInt(pick(row, {u"points_count", u"gps_points_count", u"samples_count"}));
-    result.sessionsCount = jsonInt(row.value(u"sessions_count"_s));
+    result.gpsPointsCount =
+        numberTruncatedOrIntegerText(json::firstPresent(row, {u"points_count", u"gps_points_count", u"samples_count"}));
+    result.sessionsCount = numberTruncatedOrIntegerText(row.value(u"sessions_count"_s));
     result.hasMovement = b(row.value(u"has_movement"_s));
     return result;
 }
 
 TrackerReportSummary TrackerReportSummary::fromJson(const QCborMap &object)
 {
-    const QCborValue heartValue = pick(object, {u"heart_rate", u"hr", u"polar", u"heart_rate_summary"});
+    const QCborValue heartValue = json::firstPresent(object, {u"heart_rate", u"hr", u"polar", u"heart_rate_summary"});
     const QCborMap hr = heartValue.isMap() ? heartValue.toMap() : QCborMap();
     const auto h = [&hr](QStringView key) { return hr.value(key.toString()); };
 
     TrackerReportSummary summary;
-    summary.averageDistanceM = jsonDouble(pick(object, {u"average_distance_m", u"avg_distance_m"}));
-    summary.totalDistanceM = jsonDouble(pick(object, {u"total_distance_m", u"distance_m"}));
-    summary.highSpeedDistanceM = jsonDouble(pick(object, {u"high_speed_distance_m", u"hsr_m"}));
-    summary.playerLoad = jsonDouble(pick(object, {u"player_load", u"load_score"}));
-    summary.accDecPerMin = jsonDouble(object.value(u"acc_dec_per_min"_s));
-    summary.maxSpeedKmh = speedFromJson(pick(object, {u"max_speed_kmh", u"max_speed", u"top_speed"}),
+    summary.averageDistanceM =
+        realWithDecimalComma(json::firstPresent(object, {u"average_distance_m", u"avg_distance_m"}));
+    summary.totalDistanceM = realWithDecimalComma(json::firstPresent(object, {u"total_distance_m", u"distance_m"}));
+    summary.highSpeedDistanceM = realWithDecimalComma(json::firstPresent(object, {u"high_speed_distance_m", u"hsr_m"}));
+    summary.playerLoad = realWithDecimalComma(json::firstPresent(object, {u"player_load", u"load_score"}));
+    summary.accDecPerMin = realWithDecimalComma(object.value(u"acc_dec_per_min"_s));
+    summary.maxSpeedKmh = speedFromJson(json::firstPresent(object, {u"max_speed_kmh", u"max_speed", u"top_speed"}),
                                         object.value(u"max_speed_mps"_s));
-    summary.avgSpeedKmh = speedFromJson(pick(object, {u"avg_speed_kmh", u"average_speed_kmh", u"avg_speed"}),
-                                        object.value(u"avg_speed_mps"_s));
-    summary.distancePerMinM = jsonDouble(pick(object, {u"distance_per_min_m", u"meters_per_min"}));
-    summary.accelerationCount = jsonInt(pick(object, {u"acceleration_count", u"accelerations"}));
-    summary.decelerationCount = jsonInt(pick(object, {u"deceleration_count", u"decelerations"}));
-    summary.explosiveActions = jsonInt(object.value(u"explosive_actions"_s));
-    summary.sprintCount = jsonInt(object.value(u"sprint_count"_s));
-    summary.sprintDistanceM = jsonDouble(object.value(u"sprint_distance_m"_s));
-    summary.v3RunM = jsonDouble(object.value(u"v3_run_m"_s));
-    summary.v4HsrM = jsonDouble(pick(object, {u"v4_hsr_m", u"v4_vsb_m"}));
-    summary.v5SprintM = jsonDouble(pick(object, {u"v5_sprint_m", u"sprint_distance_m"}));
-    summary.avgBpm = jsonDouble(
-        chain({pick(object, {u"heart_rate_avg_bpm", u"avg_bpm"}), h(u"avg_bpm"), h(u"avg"), h(u"average_bpm")}));
-    summary.maxBpm = jsonDouble(chain({pick(object, {u"heart_rate_max_bpm", u"max_bpm"}), h(u"max_bpm"), h(u"max")}));
-    summary.heartRateSamplesCount = jsonInt(
-        chain({pick(object, {u"heart_rate_samples_count", u"samples_count"}), h(u"samples_count"), h(u"samples")}));
+    summary.avgSpeedKmh =
+        speedFromJson(json::firstPresent(object, {u"avg_speed_kmh", u"average_speed_kmh", u"avg_speed"}),
+                      object.value(u"avg_speed_mps"_s));
+    summary.distancePerMinM =
+        realWithDecimalComma(json::firstPresent(object, {u"distance_per_min_m", u"meters_per_min"}));
+    summary.accelerationCount =
+        numberTruncatedOrIntegerText(json::firstPresent(object, {u"acceleration_count", u"accelerations"}));
+    summary.decelerationCount =
+        numberTruncatedOrIntegerText(json::firstPresent(object, {u"deceleration_count", u"decelerations"}));
+    summary.explosiveActions = numberTruncatedOrIntegerText(object.value(u"explosive_actions"_s));
+    summary.sprintCount = numberTruncatedOrIntegerText(object.value(u"sprint_count"_s));
+    summary.sprintDistanceM = realWithDecimalComma(object.value(u"sprint_distance_m"_s));
+    summary.v3RunM = realWithDecimalComma(object.value(u"v3_run_m"_s));
+    summary.v4HsrM = realWithDecimalComma(json::firstPresent(object, {u"v4_hsr_m", u"v4_vsb_m"}));
+    summary.v5SprintM = realWithDecimalComma(json::firstPresent(object, {u"v5_sprint_m", u"sprint_distance_m"}));
+    summary.avgBpm =
+        realWithDecimalComma(firstPresentOf({json::firstPresent(object, {u"heart_rate_avg_bpm", u"avg_bpm"}),
+                                             h(u"avg_bpm"), h(u"avg"), h(u"average_bpm")}));
+    summary.maxBpm = realWithDecimalComma(
+        firstPresentOf({json::firstPresent(object, {u"heart_rate_max_bpm", u"max_bpm"}), h(u"max_bpm"), h(u"max")}));
+    summary.heartRateSamplesCount = numberTruncatedOrIntegerText(
+        firstPresentOf({json::firstPresent(object, {u"heart_rate_samples_count", u"samples_count"}),
+                        h(u"samples_count"), h(u"samples")}));
     return summary;
 }
 
 TrackerReportPoint TrackerReportPoint::fromJson(const QCborMap &object)
 {
     TrackerReportPoint point;
-    point.playerId = idOf(pick(object, {u"player_id", u"playerId", u"id"}));
-    point.playerName = s(pick(object, {u"player_name", u"name", u"player"}));
+    point.playerId = json::wholeByText(json::firstPresent(object, {u"player_id", u"playerId", u"id"}));
+    point.playerName = s(json::firstPresent(object, {u"player_name", u"name", u"player"}));
     point.x = pointCoord(object, false);
     point.y = pointCoord(object, true);
-    point.speedKmh = speedFromJson(pick(object, {u"speed_kmh", u"speed_kph", u"speed"}), object.value(u"speed_mps"_s));
-    point.value = jsonDouble(pick(object, {u"value", u"intensity", u"count"}), 1.0);
-    point.distanceM = jsonDouble(pick(object, {u"distance_m", u"total_distance_m"}));
+    point.speedKmh =
+        speedFromJson(json::firstPresent(object, {u"speed_kmh", u"speed_kph", u"speed"}), object.value(u"speed_mps"_s));
+    point.value = realWithDecimalComma(json::firstPresent(object, {u"value", u"intensity", u"count"}), 1.0);
+    point.distanceM = realWithDecimalComma(json::firstPresent(object, {u"distance_m", u"total_distance_m"}));
     point.timeMs = pointTimeMs(object);
     point.breakBefore = b(object.value(u"break_before"_s));
     point.identityBreakBefore = false;
@@ -716,20 +624,20 @@ TrackerReportPoint TrackerReportPoint::fromJson(const QCborMap &object)
 TrackerHeartRatePoint TrackerHeartRatePoint::fromJson(const QCborMap &object)
 {
     TrackerHeartRatePoint point;
-    point.playerId = idOf(pick(object, {u"player_id", u"playerId", u"id"}));
-    point.playerName = s(pick(object, {u"player_name", u"name", u"player"}));
-    point.timeMs = jsonInt(pick(object, {u"time_ms", u"timestamp_ms", u"ts_ms"}));
+    point.playerId = json::wholeByText(json::firstPresent(object, {u"player_id", u"playerId", u"id"}));
+    point.playerName = s(json::firstPresent(object, {u"player_name", u"name", u"player"}));
+    point.timeMs = numberTruncatedOrIntegerText(json::firstPresent(object, {u"time_ms", u"timestamp_ms", u"ts_ms"}));
     if (point.timeMs < 1) {
         point.timeMs = 0;
-        const QString text = s(pick(object, {u"measured_at", u"created_at", u"time"}));
+        const QString text = s(json::firstPresent(object, {u"measured_at", u"created_at", u"time"}));
         if (!text.isEmpty()) {
             if (const auto ms = moscowLocalMs(text))
                 point.timeMs = *ms;
         }
     }
-    point.minute = jsonInt(pick(object, {u"minute", u"minute_index", u"t_min"}));
-    point.bpm = jsonInt(pick(object, {u"bpm", u"heart_rate", u"hr"}));
-    point.zone = s(pick(object, {u"hr_zone", u"zone"})).toLower();
+    point.minute = numberTruncatedOrIntegerText(json::firstPresent(object, {u"minute", u"minute_index", u"t_min"}));
+    point.bpm = numberTruncatedOrIntegerText(json::firstPresent(object, {u"bpm", u"heart_rate", u"hr"}));
+    point.zone = s(json::firstPresent(object, {u"hr_zone", u"zone"})).toLower();
     return point;
 }
 
@@ -738,51 +646,55 @@ Result<TrackerTrainingReport> TrackerTrainingReport::fromJson(const QCborMap &re
     using Failure = Result<TrackerTrainingReport>;
 
     TrackerTrainingReport result;
-    result.players = playerRowList(chain({pick(report, {u"players", u"player_summaries", u"locomotor_players"}),
-                                          nested(report, u"locomotor", u"players"),
-                                          nested(report, u"heart_rate", u"players"),
-                                          nested(report, u"internal", u"players")}));
-    result.diagnosticPlayers = playerRowList(pick(report, {u"diagnostic_players", u"diagnostics", u"raw_players"}));
+    result.players = playerRowList(
+        firstPresentOf({json::firstPresent(report, {u"players", u"player_summaries", u"locomotor_players"}),
+                        nested(report, u"locomotor", u"players"), nested(report, u"heart_rate", u"players"),
+                        nested(report, u"internal", u"players")}));
+    result.diagnosticPlayers =
+        playerRowList(json::firstPresent(report, {u"diagnostic_players", u"diagnostics", u"raw_players"}));
     const QList<TrackerTrainingPlayerRow> &rows = result.players.isEmpty() ? result.diagnosticPlayers : result.players;
 
     result.routePoints = combinedRoutePointList(report);
     result.heartRatePoints = combinedHrPointList(report);
 
-    const QCborValue summaryValue = pick(report, {u"summary", u"totals", u"team_summary"});
-    if (!isNone(summaryValue) && !summaryValue.isMap())
+    const QCborValue summaryValue = json::firstPresent(report, {u"summary", u"totals", u"team_summary"});
+    if (json::isPresent(summaryValue) && !summaryValue.isMap())
         return Failure::failure(u"summary is not an object"_s);
-    const QCborMap summaryObject = isNone(summaryValue) ? report : summaryValue.toMap();
+    const QCborMap summaryObject = !json::isPresent(summaryValue) ? report : summaryValue.toMap();
     result.summary = summaryWithFallbacks(TrackerReportSummary::fromJson(summaryObject), rows, result.routePoints,
                                           result.heartRatePoints);
 
-    result.playersCount = jsonInt(report.value(u"players_count"_s), rows.size());
-    result.pointsCount = jsonInt(pick(report, {u"points_count", u"gps_points_count"}), result.routePoints.size());
+    result.playersCount = numberTruncatedOrIntegerText(report.value(u"players_count"_s), rows.size());
+    result.pointsCount = numberTruncatedOrIntegerText(
+        json::firstPresent(report, {u"points_count", u"gps_points_count"}), result.routePoints.size());
     result.hasData = b(report.value(u"has_data"_s)) || !result.routePoints.isEmpty()
                      || !result.heartRatePoints.isEmpty()
                      || std::any_of(rows.cbegin(), rows.cend(), [](const auto &row) { return row.holdsData(); });
 
-    result.sessionId = jsonInt(pick(report, {u"session_id", u"id"}));
+    result.sessionId = numberTruncatedOrIntegerText(json::firstPresent(report, {u"session_id", u"id"}));
     const QCborValue sessionIds = report.value(u"session_ids"_s);
-    if (!isNone(sessionIds)) {
+    if (json::isPresent(sessionIds)) {
         if (!sessionIds.isArray())
             return Failure::failure(u"session_ids is not a list"_s);
         for (const QCborValue &id : sessionIds.toArray()) {
-            const qint64 value = jsonInt(id);
+            const qint64 value = numberTruncatedOrIntegerText(id);
             if (value > 0)
                 result.sessionIds.append(value);
         }
     }
 
     const QCborValue title = report.value(u"title"_s);
-    result.title = isNone(title) ? u"Отчёт по тренировке"_s : textForm(title);
-    const QCborValue dateLabel = pick(report, {u"date_label", u"date", u"started_at"});
-    result.dateLabel = isNone(dateLabel) ? QString() : textForm(dateLabel);
-    result.teamId = jsonInt(chain({report.value(u"team_id"_s), nested(report, u"team", u"id")}));
-    result.clubId = jsonInt(chain({report.value(u"club_id"_s), nested(report, u"club", u"id")}));
-    const QCborValue teamName = pick(report, {u"team_name", u"team"});
-    result.teamName = isNone(teamName) ? QString() : textForm(teamName);
-    const QCborValue durationLabel = pick(report, {u"duration_label", u"duration"});
-    result.durationLabel = isNone(durationLabel) ? u"00:00:00"_s : textForm(durationLabel);
+    result.title = !json::isPresent(title) ? u"Отчёт по тренировке"_s : json::textForm(title);
+    const QCborValue dateLabel = json::firstPresent(report, {u"date_label", u"date", u"started_at"});
+    result.dateLabel = !json::isPresent(dateLabel) ? QString() : json::textForm(dateLabel);
+    result.teamId =
+        numberTruncatedOrIntegerText(firstPresentOf({report.value(u"team_id"_s), nested(report, u"team", u"id")}));
+    result.clubId =
+        numberTruncatedOrIntegerText(firstPresentOf({report.value(u"club_id"_s), nested(report, u"club", u"id")}));
+    const QCborValue teamName = json::firstPresent(report, {u"team_name", u"team"});
+    result.teamName = !json::isPresent(teamName) ? QString() : json::textForm(teamName);
+    const QCborValue durationLabel = json::firstPresent(report, {u"duration_label", u"duration"});
+    result.durationLabel = !json::isPresent(durationLabel) ? u"00:00:00"_s : json::textForm(durationLabel);
     return result;
 }
 
@@ -801,12 +713,12 @@ namespace tracker_report {
 qint64 durationSeconds(const QString &text)
 {
     const QStringList parts = text.trimmed().split(u':');
-    const auto part = [&parts](int index) { return parseWhole(parts.at(index)).value_or(0); };
+    const auto part = [&parts](int index) { return json::parseInteger(parts.at(index)).value_or(0); };
     if (parts.size() == 3)
         return part(0) * 3600 + part(1) * 60 + part(2);
     if (parts.size() == 2)
         return part(0) * 60 + part(1);
-    return parseWhole(text.trimmed()).value_or(0);
+    return json::parseInteger(text.trimmed()).value_or(0);
 }
 
 QString durationLabel(qint64 seconds)

@@ -1,9 +1,10 @@
 #include "presentation/tracker/services/player_personal_analytics_api.h"
 
+#include "core/json/json_value.h"
 #include "core/network/endpoints.h"
 
+#include <QCborArray>
 #include <QDateTime>
-#include <QJsonArray>
 
 #include <algorithm>
 #include <vector>
@@ -21,14 +22,13 @@ PlayerPersonalAnalyticsApi::PlayerPersonalAnalyticsApi(qint64 userId, std::optio
 {
 }
 
-bool PlayerPersonalAnalyticsApi::rowBelongsToPersonalPlayer(const QJsonObject &row) const
+bool PlayerPersonalAnalyticsApi::rowBelongsToPersonalPlayer(const QCborMap &row) const
 {
     QList<qint64> named;
     for (const QStringView key : {u"player_id", u"playerId", u"user_id", u"userId", u"owner_user_id", u"ownerUserId"}) {
-        bool ok = false;
-        const qint64 id = TrackerJson::textForm(row.value(key)).toLongLong(&ok);
-        if (ok && id > 0)
-            named.append(id);
+        const auto id = json::wholeByText(row.value(key.toString()));
+        if (id && *id > 0)
+            named.append(*id);
     }
     return named.isEmpty() || named.contains(m_playerId) || named.contains(m_userId);
 }
@@ -100,13 +100,13 @@ QCoro::Task<Result<QList<TrackerSessionModel>>> PlayerPersonalAnalyticsApi::load
         co_return Result<QList<TrackerSessionModel>>::failure(rows.error());
 
     QList<TrackerSessionModel> sessions;
-    for (QJsonObject row : *rows) {
+    for (QCborMap row : *rows) {
         if (!rowBelongsToPersonalPlayer(row))
             continue;
         row.insert(QStringLiteral("personal_session"), 1);
         row.insert(QStringLiteral("session_kind"), QStringLiteral("personal"));
         row.insert(QStringLiteral("participants_count"), 1);
-        row.insert(QStringLiteral("participant_ids"), QJsonArray{m_playerId});
+        row.insert(QStringLiteral("participant_ids"), QCborArray{m_playerId});
         const TrackerSessionModel session = TrackerSessionModel::fromJson(row);
         if (session.id > 0 && matchesTime(session.createdAt, query.fromTime, query.toTime))
             sessions.append(session);
@@ -181,16 +181,16 @@ QCoro::Task<TrackerDashboardModel> PlayerPersonalAnalyticsApi::loadDashboard(qin
     co_return TrackerDashboardModel{};
 }
 
-QCoro::Task<QJsonObject> PlayerPersonalAnalyticsApi::loadHeartRateSummary(std::optional<qint64>,
-                                                                          std::optional<qint64> sessionId, QString,
-                                                                          qint64 teamId, TrackerHeartRateQuery query)
+QCoro::Task<QCborMap> PlayerPersonalAnalyticsApi::loadHeartRateSummary(std::optional<qint64>,
+                                                                       std::optional<qint64> sessionId, QString,
+                                                                       qint64 teamId, TrackerHeartRateQuery query)
 {
     co_return co_await ZorevizIruApi::loadHeartRateSummary(m_playerId, sessionId, QStringLiteral("personal"), teamId,
                                                             std::move(query));
 }
 
-QCoro::Task<QJsonObject> PlayerPersonalAnalyticsApi::loadTrainingReportHeartRate(std::optional<qint64>,
-                                                                                 qint64 sessionId, qint64 teamId)
+QCoro::Task<QCborMap> PlayerPersonalAnalyticsApi::loadTrainingReportHeartRate(std::optional<qint64>, qint64 sessionId,
+                                                                              qint64 teamId)
 {
     co_return co_await ZorevizIruApi::loadTrainingReportHeartRate(m_playerId, sessionId, teamId);
 }

@@ -36,14 +36,14 @@ public:
                                                      std::optional<qint64> sessionId = std::nullopt,
                                                      TrackerTimeFilter filter = {}) override;
     QCoro::Task<TrackerDashboardModel> loadDashboard(qint64 teamId, TrackerTimeFilter filter = {}) override;
-    QCoro::Task<QJsonObject> loadHeartRateSummary(std::optional<qint64> playerId, std::optional<qint64> sessionId,
-                                                  QString sessionKind, qint64 teamId,
-                                                  TrackerHeartRateQuery query = {}) override;
-    QCoro::Task<QJsonObject> loadTrainingReportHeartRate(std::optional<qint64> playerId, qint64 sessionId,
-                                                         qint64 teamId) override;
+    QCoro::Task<QCborMap> loadHeartRateSummary(std::optional<qint64> playerId, std::optional<qint64> sessionId,
+                                               QString sessionKind, qint64 teamId,
+                                               TrackerHeartRateQuery query = {}) override;
+    QCoro::Task<QCborMap> loadTrainingReportHeartRate(std::optional<qint64> playerId, qint64 sessionId,
+                                                      qint64 teamId) override;
 
     // A session row belongs to the player when it names no one, or names him or the user.
-    bool rowBelongsToPersonalPlayer(const QJsonObject &row) const;
+    bool rowBelongsToPersonalPlayer(const QCborMap &row) const;
     bool pointBelongsToPersonalPlayer(const ActionTrackerGpsPoint &point) const;
     // Whether a creation time falls within the clock-time window (bounds included).
     static bool matchesTime(const QString &createdAt, const QString &fromTime, const QString &toTime);

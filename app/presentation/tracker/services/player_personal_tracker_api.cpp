@@ -1,12 +1,11 @@
 #include "presentation/tracker/services/player_personal_tracker_api.h"
 
-#include "core/json/legacy_json_record.h"
+#include "core/json/json_record.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
-#include "presentation/tracker/models/tracker_pro_models.h"
 #include "presentation/tracker/services/tracker_pro_api.h"
 
-#include <QJsonArray>
+#include <QCborArray>
 
 #include <algorithm>
 #include <cmath>
@@ -15,14 +14,13 @@ namespace {
 
 const QString emptyBodyText = QStringLiteral("Сервер вернул пустой ответ");
 
-// A whole number from its decimal text, else a number truncated; none otherwise.
-std::optional<qint64> integerOf(const QJsonValue &value)
+// The personal endpoints' whole numbers: the text form as a decimal integer, else a number
+// truncated, so a real 12.0 is 12 here; none otherwise.
+std::optional<qint64> integerOf(const QCborValue &value)
 {
-    if (const auto whole = TrackerJson::wholeByText(value))
-        return whole;
     if (value.isDouble())
-        return legacy_json::toInteger(value);
-    return std::nullopt;
+        return json::truncated(value.toDouble());
+    return json::wholeByText(value);
 }
 
 } // namespace
@@ -39,7 +37,7 @@ PlayerPersonalTrackerApi::PlayerPersonalTrackerApi(QString baseUrl)
         m_baseUrl.chop(1);
 }
 
-QCoro::Task<Result<QJsonObject>> PlayerPersonalTrackerApi::get(QString path, QList<QPair<QString, QString>> query)
+QCoro::Task<Result<QCborMap>> PlayerPersonalTrackerApi::get(QString path, QList<QPair<QString, QString>> query)
 {
     QUrl url(m_baseUrl + path);
     url.setQuery(QString()); // the parameters replace whatever query the base carried
@@ -50,9 +48,8 @@ QCoro::Task<Result<QJsonObject>> PlayerPersonalTrackerApi::get(QString path, QLi
     co_return ZorevizIruApi::decodeReply(response, emptyBodyText);
 }
 
-QCoro::Task<Result<QList<QJsonObject>>> PlayerPersonalTrackerApi::loadSessions(int limit, qint64 playerId,
-                                                                               qint64 teamId, qint64 userId,
-                                                                               QString date)
+QCoro::Task<Result<QList<QCborMap>>> PlayerPersonalTrackerApi::loadSessions(int limit, qint64 playerId, qint64 teamId,
+                                                                            qint64 userId, QString date)
 {
     QList<QPair<QString, QString>> query{
         {QStringLiteral("team_id"), QString::number(teamId)},
@@ -64,33 +61,28 @@ QCoro::Task<Result<QList<QJsonObject>>> PlayerPersonalTrackerApi::loadSessions(i
         query.append({QStringLiteral("date"), date.trimmed()});
     const auto reply = co_await get(QStringLiteral("/player_get_sessions.php"), query);
     if (!reply)
-        co_return Result<QList<QJsonObject>>::failure(reply.error());
+        co_return Result<QList<QCborMap>>::failure(reply.error());
 
-    const QJsonValue rows = LegacyJsonRecord(*reply).value({u"sessions", u"items"});
-    if (!rows.isUndefined() && !rows.isArray())
-        co_return Result<QList<QJsonObject>>::failure(QStringLiteral("Некорректный ответ сервера: сессии не список"));
-    QList<QJsonObject> sessions;
-    for (const QJsonValue &row : rows.toArray()) {
-        if (row.isObject())
-            sessions.append(row.toObject());
-    }
-    co_return sessions;
+    const QCborValue rows = json::firstPresent(*reply, {u"sessions", u"items"});
+    if (json::isPresent(rows) && !rows.isArray())
+        co_return Result<QList<QCborMap>>::failure(QStringLiteral("Некорректный ответ сервера: сессии не список"));
+    co_return json::objectElements(rows);
 }
 
-std::optional<ActionTrackerGpsPoint> PlayerPersonalTrackerApi::pointFromRow(const QJsonObject &row)
+std::optional<ActionTrackerGpsPoint> PlayerPersonalTrackerApi::pointFromRow(const QCborMap &row)
 {
-    const LegacyJsonRecord record(row);
+    const JsonRecord record(row);
     ActionTrackerGpsPoint point;
     point.timeMs = integerOf(record.value({u"time_ms", u"timestamp_ms"})).value_or(0);
-    point.latitude = legacy_json::toReal(record.value({u"latitude", u"lat"})).value_or(0.0);
-    point.longitude = legacy_json::toReal(record.value({u"longitude", u"lng", u"lon"})).value_or(0.0);
-    point.speedKmh = legacy_json::toReal(row.value(u"speed_kmh"));
-    point.distanceDeltaM = legacy_json::toReal(row.value(u"distance_delta_m"));
-    point.totalDistanceM = legacy_json::toReal(row.value(u"total_distance_m"));
-    point.pointIndex = integerOf(row.value(u"point_index"));
-    point.liveSessionId = integerOf(row.value(u"live_session_id"));
-    point.sessionId = integerOf(row.value(u"session_id"));
-    point.playerId = integerOf(row.value(u"player_id"));
+    point.latitude = json::real(record.value({u"latitude", u"lat"})).value_or(0.0);
+    point.longitude = json::real(record.value({u"longitude", u"lng", u"lon"})).value_or(0.0);
+    point.speedKmh = record.real({u"speed_kmh"});
+    point.distanceDeltaM = record.real({u"distance_delta_m"});
+    point.totalDistanceM = record.real({u"total_distance_m"});
+    point.pointIndex = integerOf(record.value({u"point_index"}));
+    point.liveSessionId = integerOf(record.value({u"live_session_id"}));
+    point.sessionId = integerOf(record.value({u"session_id"}));
+    point.playerId = integerOf(record.value({u"player_id"}));
     if (!(std::abs(point.latitude) > 0.000001) || !(std::abs(point.longitude) > 0.000001))
         return std::nullopt;
     return point;
@@ -112,15 +104,13 @@ QCoro::Task<Result<QList<ActionTrackerGpsPoint>>> PlayerPersonalTrackerApi::load
     if (!reply)
         co_return Result<QList<ActionTrackerGpsPoint>>::failure(reply.error());
 
-    const QJsonValue rows = reply->value(u"points");
-    if (!rows.isUndefined() && !rows.isNull() && !rows.isArray())
+    const QCborValue rows = reply->value(QStringLiteral("points"));
+    if (json::isPresent(rows) && !rows.isArray())
         co_return Result<QList<ActionTrackerGpsPoint>>::failure(
             QStringLiteral("Некорректный ответ сервера: точки не список"));
     QList<ActionTrackerGpsPoint> points;
-    for (const QJsonValue &row : rows.toArray()) {
-        if (!row.isObject())
-            continue;
-        if (const auto point = pointFromRow(row.toObject()))
+    for (const QCborMap &row : json::objectElements(rows)) {
+        if (const auto point = pointFromRow(row))
             points.append(*point);
     }
     co_return points;

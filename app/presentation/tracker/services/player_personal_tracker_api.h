@@ -3,7 +3,7 @@
 #include "core/result.h"
 #include "presentation/tracker/models/action_tracker_protocol.h"
 
-#include <QJsonObject>
+#include <QCborMap>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -28,18 +28,18 @@ public:
 
     // The rows of "sessions", else "items"; the limit is kept within 1..500, a blank date
     // is left out.
-    QCoro::Task<Result<QList<QJsonObject>>> loadSessions(int limit, qint64 playerId, qint64 teamId, qint64 userId,
-                                                         QString date = {});
+    QCoro::Task<Result<QList<QCborMap>>> loadSessions(int limit, qint64 playerId, qint64 teamId, qint64 userId,
+                                                      QString date = {});
     // The points of one recording (all of the owner's when `sessionId` is not above 0); the
     // limit is kept within 50..15000; points without a position are left out.
     QCoro::Task<Result<QList<ActionTrackerGpsPoint>>> loadSessionPoints(int limit, qint64 sessionId, qint64 teamId,
                                                                         qint64 userId);
 
     // A point row of the personal endpoints.
-    static std::optional<ActionTrackerGpsPoint> pointFromRow(const QJsonObject &row);
+    static std::optional<ActionTrackerGpsPoint> pointFromRow(const QCborMap &row);
 
 private:
-    QCoro::Task<Result<QJsonObject>> get(QString path, QList<QPair<QString, QString>> query);
+    QCoro::Task<Result<QCborMap>> get(QString path, QList<QPair<QString, QString>> query);
 
     QString m_baseUrl;
 };

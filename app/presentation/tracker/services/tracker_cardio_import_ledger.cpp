@@ -1,14 +1,12 @@
 #include "presentation/tracker/services/tracker_cardio_import_ledger.h"
 
+#include "core/json/json_value.h"
 #include "core/json/ordered_json.h"
 
 #include <QCborMap>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -16,19 +14,23 @@
 namespace {
 
 // Reads one "index -> session" object of the ledger file into `into`.
-Status readMap(const QJsonValue &value, const QString &key, QMap<qint64, qint64> &into)
+Status readMap(const QCborValue &value, const QString &key, QMap<qint64, qint64> &into)
 {
-    if (!value.isObject())
+    if (!value.isMap())
         return Status::failure(QStringLiteral("Файл выгрузки повреждён: \"%1\" не является объектом").arg(key));
-    const QJsonObject object = value.toObject();
+    const QCborMap object = value.toMap();
     for (auto it = object.begin(); it != object.end(); ++it) {
-        bool indexOk = false;
-        const qint64 index = it.key().toLongLong(&indexOk);
-        if (!indexOk)
-            return Status::failure(QStringLiteral("Файл выгрузки повреждён: индекс \"%1\" не число").arg(it.key()));
-        if (!it.value().isDouble() || !std::isfinite(it.value().toDouble()))
-            return Status::failure(QStringLiteral("Файл выгрузки повреждён: сессия для индекса %1 не число").arg(index));
-        into.insert(index, it.value().toInteger(qint64(std::trunc(it.value().toDouble()))));
+        const QString indexText = it.key().toString();
+        const auto index = json::parseInteger(indexText);
+        if (!index)
+            return Status::failure(QStringLiteral("Файл выгрузки повреждён: индекс \"%1\" не число").arg(indexText));
+        // A number is a session id (a real cut to its integer part); a text is none.
+        const QCborValue session = it.value();
+        const auto sessionId = session.isString() ? std::nullopt : json::truncatedInteger(session);
+        if (!sessionId)
+            return Status::failure(
+                QStringLiteral("Файл выгрузки повреждён: сессия для индекса %1 не число").arg(*index));
+        into.insert(*index, *sessionId);
     }
     return success();
 }
@@ -75,15 +77,14 @@ Status TrackerCardioImportLedger::load()
         return success();
     if (!ledger.open(QIODevice::ReadOnly))
         return Status::failure(QStringLiteral("Не удалось прочитать файл выгрузки %1: %2").arg(filePath(), ledger.errorString()));
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(ledger.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    QString parseError;
+    const auto document = OrderedJson::parse(ledger.readAll(), &parseError);
+    if (!document || !document->isMap())
         return Status::failure(QStringLiteral("Файл выгрузки повреждён: %1")
-                                   .arg(error.error != QJsonParseError::NoError ? error.errorString()
-                                                                                : QStringLiteral("ожидается JSON-объект")));
-    const QJsonObject object = document.object();
-    const QJsonValue stored = object.value(QStringLiteral("backup_fingerprint"));
-    if (!stored.isUndefined() && !stored.isNull() && stored.toVariant().toString() != *m_backupFingerprint)
+                                   .arg(document ? QStringLiteral("ожидается JSON-объект") : parseError));
+    const QCborMap object = document->toMap();
+    const QCborValue stored = object.value(QStringLiteral("backup_fingerprint"));
+    if (json::isPresent(stored) && json::textForm(stored) != *m_backupFingerprint)
         return Status::failure(QStringLiteral("Файл записи изменён после выгрузки. Сохраните оригинал и проверьте привязку."));
 
     QMap<qint64, qint64> acknowledged;
@@ -91,8 +92,8 @@ Status TrackerCardioImportLedger::load()
         !read.ok())
         return read;
     QMap<qint64, qint64> planned;
-    const QJsonValue plannedValue = object.value(QStringLiteral("planned"));
-    if (!plannedValue.isUndefined() && !plannedValue.isNull()) {
+    const QCborValue plannedValue = object.value(QStringLiteral("planned"));
+    if (json::isPresent(plannedValue)) {
         if (const Status read = readMap(plannedValue, QStringLiteral("planned"), planned); !read.ok())
             return read;
     }

@@ -1,8 +1,11 @@
 #include "presentation/tracker/services/tracker_cardio_segment_store.h"
 
-#include "core/json/legacy_json_record.h"
+#include "core/json/json_value.h"
+#include "core/json/ordered_json.h"
 #include "core/utils/pref_utils.h"
 
+#include <QCborArray>
+#include <QCborMap>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -10,17 +13,7 @@
 
 namespace {
 
-std::optional<qint64> integerFromText(const QJsonValue &value)
-{
-    const auto text = legacy_json::toText(value);
-    if (!text)
-        return std::nullopt;
-    bool ok = false;
-    const qint64 number = text->trimmed().toLongLong(&ok);
-    return ok ? std::optional(number) : std::nullopt;
-}
-
-QDateTime dateTimeFrom(const QJsonValue &value)
+QDateTime dateTimeFrom(const QCborValue &value)
 {
     if (!value.isString())
         return {};
@@ -57,16 +50,13 @@ QList<TrackerCardioSegment> TrackerCardioSegmentStore::load(qint64 teamId)
     const auto stored = PrefUtils::getStringValue(key(teamId));
     if (!stored || stored->isEmpty())
         return {};
-    const QJsonDocument document = QJsonDocument::fromJson(stored->toUtf8());
-    if (!document.isArray())
+    const auto document = OrderedJson::parse(stored->toUtf8());
+    if (!document || !document->isArray())
         return {};
     QList<TrackerCardioSegment> segments;
-    for (const QJsonValue &element : document.array()) {
-        if (!element.isObject())
-            continue;
-        const QJsonObject object = element.toObject();
-        const auto playerId = integerFromText(object.value(QStringLiteral("player_id")));
-        const auto sessionId = integerFromText(object.value(QStringLiteral("session_id")));
+    for (const QCborMap &object : json::objectElements(*document)) {
+        const auto playerId = json::wholeByText(object.value(QStringLiteral("player_id")));
+        const auto sessionId = json::wholeByText(object.value(QStringLiteral("session_id")));
         const QDateTime startedAt = dateTimeFrom(object.value(QStringLiteral("started_at")));
         const QDateTime stoppedAt = dateTimeFrom(object.value(QStringLiteral("stopped_at")));
         if (!playerId || *playerId < 1 || !sessionId || *sessionId < 1 || !startedAt.isValid() || !stoppedAt.isValid()

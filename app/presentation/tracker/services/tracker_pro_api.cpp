@@ -1,23 +1,24 @@
 #include "presentation/tracker/services/tracker_pro_api.h"
 
-#include "core/json/legacy_json_record.h"
+#include "core/json/json_record.h"
 #include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
+#include "presentation/tracker/models/tracker_json_readers.h"
 #include "toolkit/clock.h"
 
 #include <QCborArray>
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
 
 namespace {
 
 using Query = QList<QPair<QString, QString>>;
-
+using tracker_json::firstPresentOf;
+using tracker_json::nested;
+using tracker_json::orNull;
 
 const QString emptyBodyText = QStringLiteral(
     "Сервер вернул пустой ответ: PHP-файл не отдал JSON. Проверьте, что на сервер загружены "
@@ -62,31 +63,31 @@ QString wrongShape(QStringView key, QStringView expected)
 
 // The objects of a payload list. Absent or null gives an empty list; another type fails;
 // elements that are not objects fail the reading or, with `skipOthers`, are left out.
-Result<QList<QJsonObject>> objectList(const QJsonValue &value, QStringView key, bool skipOthers = false)
+Result<QList<QCborMap>> objectList(const QCborValue &value, QStringView key, bool skipOthers = false)
 {
-    QList<QJsonObject> rows;
-    if (value.isUndefined() || value.isNull())
+    QList<QCborMap> rows;
+    if (!json::isPresent(value))
         return rows;
     if (!value.isArray())
-        return failed<QList<QJsonObject>>(wrongShape(key, u"список"));
-    for (const QJsonValue &element : value.toArray()) {
-        if (element.isObject())
-            rows.append(element.toObject());
+        return failed<QList<QCborMap>>(wrongShape(key, u"список"));
+    for (const QCborValue &element : value.toArray()) {
+        if (element.isMap())
+            rows.append(element.toMap());
         else if (!skipOthers)
-            return failed<QList<QJsonObject>>(wrongShape(key, u"список объектов"));
+            return failed<QList<QCborMap>>(wrongShape(key, u"список объектов"));
     }
     return rows;
 }
 
 template <class Record>
-Result<QList<Record>> recordList(const QJsonObject &reply, QStringView key)
+Result<QList<Record>> recordList(const QCborMap &reply, QStringView key)
 {
-    const auto rows = objectList(reply.value(key), key);
+    const auto rows = objectList(reply.value(key.toString()), key);
     if (!rows)
         return failed<QList<Record>>(rows.error());
     QList<Record> records;
     records.reserve(rows->size());
-    for (const QJsonObject &row : *rows)
+    for (const QCborMap &row : *rows)
         records.append(Record::fromJson(row));
     return records;
 }
@@ -96,27 +97,17 @@ void logFallback(QStringView what, const QString &error)
     qDebug().noquote() << QStringLiteral("[TRACKER_ANALYTICS_API] %1: %2").arg(what, error);
 }
 
-// A row value as a whole number: integers unchanged, reals truncated, texts parsed as whole
-// numbers; 0 otherwise.
-qint64 rowInteger(const QJsonObject &row, QStringView key)
+// A row value as a whole number while rows are cleaned: a real is truncated here, so that a
+// point sent with "session_id": 7.0 still counts as one of session 7.
+qint64 rowInteger(const QCborMap &row, QStringView key)
 {
-    const QJsonValue value = row.value(key);
-    if (value.isDouble())
-        return legacy_json::toInteger(value).value_or(0);
-    return TrackerJson::wholeByText(value).value_or(0);
+    return tracker_json::numberTruncatedOrIntegerText(row.value(key.toString()));
 }
 
-// An optional whole number: none when absent, blank or "null", or when the text form is
-// not a whole number.
-std::optional<qint64> optionalWhole(const QJsonValue &value)
+QList<QCborMap> rowsWhere(const QList<QCborMap> &rows, const std::function<bool(const QCborMap &)> &keep)
 {
-    return TrackerJson::wholeByText(value);
-}
-
-QList<QJsonObject> rowsWhere(const QList<QJsonObject> &rows, const std::function<bool(const QJsonObject &)> &keep)
-{
-    QList<QJsonObject> kept;
-    for (const QJsonObject &row : rows) {
+    QList<QCborMap> kept;
+    for (const QCborMap &row : rows) {
         if (keep(row))
             kept.append(row);
     }
@@ -125,41 +116,27 @@ QList<QJsonObject> rowsWhere(const QList<QJsonObject> &rows, const std::function
 
 // A heart-rate source of a training report as a list: an object gives its "items",
 // "points", "timeline" or "players"; absent gives an empty list; another type fails.
-Result<QJsonArray> heartRateList(const QJsonValue &source, QStringView name)
+Result<QCborArray> heartRateList(const QCborValue &source, QStringView name)
 {
-    QJsonValue value = source;
-    if (value.isObject())
-        value = LegacyJsonRecord(value.toObject()).value({u"items", u"points", u"timeline", u"players"});
-    if (value.isUndefined() || value.isNull())
-        return QJsonArray();
+    QCborValue value = source;
+    if (value.isMap())
+        value = json::firstPresent(value.toMap(), {u"items", u"points", u"timeline", u"players"});
+    if (!json::isPresent(value))
+        return QCborArray();
     if (!value.isArray())
-        return failed<QJsonArray>(wrongShape(name, u"список"));
+        return failed<QCborArray>(wrongShape(name, u"список"));
     return value.toArray();
 }
 
-QJsonValue nestedTimeline(const QJsonObject &report, QStringView key)
+// The objects of the rows whose "player_id", "id" or "playerId" (the first present, read by
+// its text form) is the player.
+QCborArray rowsOfPlayer(const QCborArray &rows, qint64 playerId)
 {
-    const QJsonValue holder = report.value(key);
-    return holder.isObject() ? holder.toObject().value(u"timeline") : QJsonValue(QJsonValue::Undefined);
-}
-
-QJsonValue firstPresent(std::initializer_list<QJsonValue> values)
-{
-    for (const QJsonValue &value : values) {
-        if (!value.isUndefined() && !value.isNull())
-            return value;
-    }
-    return QJsonValue(QJsonValue::Undefined);
-}
-
-QJsonArray rowsOfPlayer(const QJsonArray &rows, qint64 playerId)
-{
-    QJsonArray kept;
-    for (const QJsonValue &element : rows) {
-        if (!element.isObject())
+    QCborArray kept;
+    for (const QCborValue &element : rows) {
+        if (!element.isMap())
             continue;
-        const LegacyJsonRecord row(element.toObject());
-        if (TrackerJson::wholeByText(row.value({u"player_id", u"id", u"playerId"})) == playerId)
+        if (json::wholeByText(json::firstPresent(element.toMap(), {u"player_id", u"id", u"playerId"})) == playerId)
             kept.append(element);
     }
     return kept;
@@ -188,50 +165,47 @@ QUrl ZorevizIruApi::endpoint(QStringView path, const QList<QPair<QString, QStrin
     return HttpClient::withQuery(QUrl(m_baseUrl + path.toString()), query);
 }
 
-Result<QJsonObject> ZorevizIruApi::decodeReply(const HttpResponse &response)
+Result<QCborMap> ZorevizIruApi::decodeReply(const HttpResponse &response)
 {
     return decodeReply(response, emptyBodyText);
 }
 
-Result<QJsonObject> ZorevizIruApi::decodeReply(const HttpResponse &response, const QString &emptyBodyMessage)
+Result<QCborMap> ZorevizIruApi::decodeReply(const HttpResponse &response, const QString &emptyBodyMessage)
 {
     if (!response.hasReply())
-        return failed<QJsonObject>(ApiReply::transportMessage(response));
+        return failed<QCborMap>(ApiReply::transportMessage(response));
 
     const QString body = response.text().trimmed();
     if (body.isEmpty())
-        return failed<QJsonObject>(emptyBodyMessage);
+        return failed<QCborMap>(emptyBodyMessage);
     // Whatever stands before the object (a PHP notice, a BOM) is skipped.
     const qsizetype start = body.indexOf(u'{');
     if (start < 0)
-        return failed<QJsonObject>(QStringLiteral("Сервер вернул не JSON: ") + body);
+        return failed<QCborMap>(QStringLiteral("Сервер вернул не JSON: ") + body);
 
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(QStringView(body).mid(start).toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return failed<QJsonObject>(QStringLiteral("Сервер вернул повреждённый JSON (%1, позиция %2)")
-                                       .arg(parseError.errorString())
-                                       .arg(parseError.offset));
+    QString parseError;
+    const auto document = OrderedJson::parse(QStringView(body).mid(start).toUtf8(), &parseError);
+    if (!document)
+        return failed<QCborMap>(QStringLiteral("Сервер вернул повреждённый JSON (%1)").arg(parseError));
 
-    const QJsonObject object = document.object();
-    const QJsonValue success = object.value(u"success");
-    const QJsonValue status = object.value(u"status");
-    if ((success.isBool() && !success.toBool()) || (status.isString() && status.toString() == u"error")) {
-        const QJsonValue messageValue = object.value(u"message");
-        QString message = messageValue.isUndefined() || messageValue.isNull() ? QStringLiteral("Ошибка API")
-                                                                                : TrackerJson::textForm(messageValue);
-        const QString detail = TrackerJson::textForm(object.value(u"error")).trimmed();
+    const QCborMap object = document->toMap();
+    const QCborValue status = object.value(QStringLiteral("status"));
+    if (object.value(QStringLiteral("success")).isFalse() || (status.isString() && status.toString() == u"error")) {
+        const QCborValue messageValue = object.value(QStringLiteral("message"));
+        QString message =
+            json::isPresent(messageValue) ? tracker_json::scalarTextOr(messageValue) : QStringLiteral("Ошибка API");
+        const QString detail = tracker_json::scalarTextOr(object.value(QStringLiteral("error"))).trimmed();
         if (!detail.isEmpty())
             message += QStringLiteral(": ") + detail;
         // A refusal must never read as success to a caller that looks at the text.
         if (message.trimmed().isEmpty())
             message = QStringLiteral("Ошибка API");
-        return failed<QJsonObject>(message);
+        return failed<QCborMap>(message);
     }
     return object;
 }
 
-QCoro::Task<Result<QJsonObject>> ZorevizIruApi::get(QUrl url)
+QCoro::Task<Result<QCborMap>> ZorevizIruApi::get(QUrl url)
 {
     HttpRequest request;
     request.url = std::move(url);
@@ -240,7 +214,7 @@ QCoro::Task<Result<QJsonObject>> ZorevizIruApi::get(QUrl url)
     co_return decodeReply(response);
 }
 
-QCoro::Task<Result<QJsonObject>> ZorevizIruApi::post(QUrl url, QCborMap body)
+QCoro::Task<Result<QCborMap>> ZorevizIruApi::post(QUrl url, QCborMap body)
 {
     HttpRequest request;
     request.method = "POST";
@@ -252,7 +226,7 @@ QCoro::Task<Result<QJsonObject>> ZorevizIruApi::post(QUrl url, QCborMap body)
     co_return decodeReply(response);
 }
 
-QCoro::Task<Result<QJsonObject>> ZorevizIruApi::getAnalyticsCached(QUrl url)
+QCoro::Task<Result<QCborMap>> ZorevizIruApi::getAnalyticsCached(QUrl url)
 {
     const QString key = url.toString(QUrl::FullyEncoded);
     const auto find = [this, &key]() -> CacheEntry * {
@@ -267,7 +241,7 @@ QCoro::Task<Result<QJsonObject>> ZorevizIruApi::getAnalyticsCached(QUrl url)
     if (const CacheEntry *entry = find(); entry && clock.elapsedMs() - entry->fetchedAtMs < cacheLifetimeMs)
         co_return entry->payload;
 
-    const Result<QJsonObject> fresh = co_await get(std::move(url));
+    const Result<QCborMap> fresh = co_await get(std::move(url));
     CacheEntry *entry = find(); // the cache may have changed while the request ran
     if (!fresh) {
         if (!entry)
@@ -321,8 +295,7 @@ QCoro::Task<Result<QList<TrackerPlayerOption>>> ZorevizIruApi::loadPlayers(qint6
     const auto reply = co_await get(url);
     if (!reply)
         co_return failed<QList<TrackerPlayerOption>>(reply.error());
-    const QJsonValue players = reply->value(u"players");
-    const bool fromPlayers = !players.isUndefined() && !players.isNull();
+    const bool fromPlayers = json::isPresent(reply->value(QStringLiteral("players")));
     auto options = recordList<TrackerPlayerOption>(*reply, fromPlayers ? u"players" : u"data");
     if (!options)
         co_return options;
@@ -340,12 +313,12 @@ QCoro::Task<Result<TrackerSpeedSettings>> ZorevizIruApi::loadSettings(qint64 tea
     const auto reply = co_await get(url);
     if (!reply)
         co_return failed<TrackerSpeedSettings>(reply.error());
-    const QJsonValue settings = reply->value(u"settings");
-    if (settings.isUndefined() || settings.isNull())
+    const QCborValue settings = reply->value(QStringLiteral("settings"));
+    if (!json::isPresent(settings))
         co_return TrackerSpeedSettings::fromJson({});
-    if (!settings.isObject())
+    if (!settings.isMap())
         co_return failed<TrackerSpeedSettings>(wrongShape(u"settings", u"объект"));
-    co_return TrackerSpeedSettings::fromJson(settings.toObject());
+    co_return TrackerSpeedSettings::fromJson(settings.toMap());
 }
 
 QCoro::Task<Status> ZorevizIruApi::saveSettings(TrackerSpeedSettings settings, qint64 teamId)
@@ -362,13 +335,13 @@ QCoro::Task<Status> ZorevizIruApi::saveSettings(TrackerSpeedSettings settings, q
     co_return success();
 }
 
-QCoro::Task<Result<QJsonObject>> ZorevizIruApi::saveField(qint64 clubId, TrackerFieldModel field, qint64 teamId)
+QCoro::Task<Result<QCborMap>> ZorevizIruApi::saveField(qint64 clubId, TrackerFieldModel field, qint64 teamId)
 {
     const QUrl url = endpoint(QStringLiteral("/save_tracker_field.php"));
     co_return co_await post(url, field.toOrderedJson(clubId, teamId));
 }
 
-QCoro::Task<Result<QJsonObject>> ZorevizIruApi::deleteField(qint64 fieldId, qint64 teamId)
+QCoro::Task<Result<QCborMap>> ZorevizIruApi::deleteField(qint64 fieldId, qint64 teamId)
 {
     QCborMap body;
     body.insert(QStringLiteral("team_id"), teamId);
@@ -385,10 +358,10 @@ QCoro::Task<Status> ZorevizIruApi::registerOrBindDevice(std::optional<qint64> ba
     body.insert(QStringLiteral("action"), playerId ? QStringLiteral("bind") : QStringLiteral("unbind"));
     body.insert(QStringLiteral("club_id"), clubId);
     body.insert(QStringLiteral("team_id"), teamId);
-    body.insert(QStringLiteral("player_id"), TrackerJson::orNull(playerId));
+    body.insert(QStringLiteral("player_id"), orNull(playerId));
     body.insert(QStringLiteral("device_uuid"), deviceUuid);
     body.insert(QStringLiteral("device_name"), deviceName);
-    body.insert(QStringLiteral("battery_percent"), TrackerJson::orNull(batteryPercent));
+    body.insert(QStringLiteral("battery_percent"), orNull(batteryPercent));
     body.insert(QStringLiteral("replace_existing"), 1);
     const QUrl url = endpoint(QStringLiteral("/save_tracker_device.php"));
     const auto reply = co_await post(url, body);
@@ -397,12 +370,12 @@ QCoro::Task<Status> ZorevizIruApi::registerOrBindDevice(std::optional<qint64> ba
     co_return success();
 }
 
-QCoro::Task<Result<QJsonObject>> ZorevizIruApi::forgetServerDevice(std::optional<qint64> deviceId, QString deviceName,
-                                                                   QString deviceUuid, qint64 teamId)
+QCoro::Task<Result<QCborMap>> ZorevizIruApi::forgetServerDevice(std::optional<qint64> deviceId, QString deviceName,
+                                                                QString deviceUuid, qint64 teamId)
 {
     QCborMap body;
     body.insert(QStringLiteral("team_id"), teamId);
-    body.insert(QStringLiteral("device_id"), TrackerJson::orNull(deviceId));
+    body.insert(QStringLiteral("device_id"), orNull(deviceId));
     body.insert(QStringLiteral("device_uuid"), deviceUuid);
     body.insert(QStringLiteral("device_name"), deviceName);
     body.insert(QStringLiteral("delete_aliases"), true);
@@ -410,17 +383,17 @@ QCoro::Task<Result<QJsonObject>> ZorevizIruApi::forgetServerDevice(std::optional
     co_return co_await post(url, body);
 }
 
-QCoro::Task<Result<QJsonObject>> ZorevizIruApi::processSession(qint64 sessionId)
+QCoro::Task<Result<QCborMap>> ZorevizIruApi::processSession(qint64 sessionId)
 {
     const QUrl url = endpoint(QStringLiteral("/process_tracker_session.php"), {{QStringLiteral("session_id"), number(sessionId)}});
     co_return co_await get(url);
 }
 
-QCoro::Task<Result<QJsonObject>> ZorevizIruApi::saveGpsSession(qint64 clubId, QString deviceName, QString deviceUuid,
-                                                               std::optional<qint64> fieldId,
-                                                               std::optional<qint64> playerId,
-                                                               QList<ActionTrackerGpsPoint> points,
-                                                               ActionTrackerRecord record, qint64 teamId)
+QCoro::Task<Result<QCborMap>> ZorevizIruApi::saveGpsSession(qint64 clubId, QString deviceName, QString deviceUuid,
+                                                            std::optional<qint64> fieldId,
+                                                            std::optional<qint64> playerId,
+                                                            QList<ActionTrackerGpsPoint> points,
+                                                            ActionTrackerRecord record, qint64 teamId)
 {
     QCborArray pointRows;
     for (const ActionTrackerGpsPoint &point : std::as_const(points))
@@ -429,43 +402,43 @@ QCoro::Task<Result<QJsonObject>> ZorevizIruApi::saveGpsSession(qint64 clubId, QS
     body.insert(QStringLiteral("club_id"), clubId);
     body.insert(QStringLiteral("team_id"), teamId);
     body.insert(QStringLiteral("user_id"), QCborValue(nullptr));
-    body.insert(QStringLiteral("player_id"), TrackerJson::orNull(playerId));
+    body.insert(QStringLiteral("player_id"), orNull(playerId));
     body.insert(QStringLiteral("device_uuid"), deviceUuid);
     body.insert(QStringLiteral("device_name"), deviceName);
     body.insert(QStringLiteral("record"), record.toOrderedJson());
     body.insert(QStringLiteral("points"), pointRows);
-    body.insert(QStringLiteral("field_id"), TrackerJson::orNull(fieldId));
+    body.insert(QStringLiteral("field_id"), orNull(fieldId));
     const QUrl url = endpoint(QStringLiteral("/save_tracker_session.php"));
     co_return co_await post(url, body);
 }
 
-std::optional<qint64> ZorevizIruApi::savedFieldId(const QJsonObject &reply)
+std::optional<qint64> ZorevizIruApi::savedFieldId(const QCborMap &reply)
 {
-    const LegacyJsonRecord top(reply);
-    const LegacyJsonRecord data = top.record({u"data"});
-    for (const LegacyJsonRecord &source : {top, data}) {
-        if (const auto id = source.integer({u"field_id"}))
+    const JsonRecord top(reply);
+    const JsonRecord data = top.record({u"data"});
+    for (const JsonRecord &source : {top, data}) {
+        if (const auto id = source.truncatedInteger({u"field_id"}))
             return id;
     }
-    for (const LegacyJsonRecord &source : {top, data}) {
-        if (const auto id = source.integer({u"id"}))
+    for (const JsonRecord &source : {top, data}) {
+        if (const auto id = source.truncatedInteger({u"id"}))
             return id;
     }
-    for (const LegacyJsonRecord &source : {top, data}) {
-        if (const auto id = source.record({u"field"}).integer({u"id"}))
+    for (const JsonRecord &source : {top, data}) {
+        if (const auto id = source.record({u"field"}).truncatedInteger({u"id"}))
             return id;
     }
     return std::nullopt;
 }
 
-qint64 ZorevizIruApi::savedSessionId(const QJsonObject &reply)
+qint64 ZorevizIruApi::savedSessionId(const QCborMap &reply)
 {
-    return TrackerJson::wholeByText(LegacyJsonRecord(reply).value({u"session_id", u"existing_session_id"})).value_or(0);
+    return json::wholeByText(json::firstPresent(reply, {u"session_id", u"existing_session_id"})).value_or(0);
 }
 
-bool ZorevizIruApi::sessionAlreadyExisted(const QJsonObject &reply)
+bool ZorevizIruApi::sessionAlreadyExisted(const QCborMap &reply)
 {
-    return reply.value(u"already_exists") == QJsonValue(true);
+    return reply.value(QStringLiteral("already_exists")).isTrue();
 }
 
 // --- Analytics operations ---
@@ -518,14 +491,14 @@ QCoro::Task<Result<QList<ActionTrackerGpsPoint>>> ZorevizIruApi::loadSessionPoin
 
     const QUrl url = endpoint(QStringLiteral("/get_tracker_session_points.php"), items);
     const auto reply = co_await getAnalyticsCached(url);
-    const auto rows = reply ? objectList(reply->value(u"points"), u"points", true)
-                            : failed<QList<QJsonObject>>(reply.error());
+    const auto rows = reply ? objectList(reply->value(QStringLiteral("points")), u"points", true)
+                            : failed<QList<QCborMap>>(reply.error());
     if (!rows) {
         logFallback(u"session points fallback", rows.error());
         co_return QList<ActionTrackerGpsPoint>();
     }
     QList<ActionTrackerGpsPoint> points;
-    for (const QJsonObject &row : sanitizeSessionPointRows(*rows, sessionId.value_or(0), playerId.value_or(0))) {
+    for (const QCborMap &row : sanitizeSessionPointRows(*rows, sessionId.value_or(0), playerId.value_or(0))) {
         const ActionTrackerGpsPoint point = pointFromRow(row, sessionId, playerId);
         if (point.latitude != 0.0 && point.longitude != 0.0)
             points.append(point);
@@ -567,9 +540,9 @@ QCoro::Task<TrackerDashboardModel> ZorevizIruApi::loadDashboard(qint64 teamId, T
     co_return *dashboard;
 }
 
-QCoro::Task<QJsonObject> ZorevizIruApi::loadHeartRateSummary(std::optional<qint64> playerId,
-                                                             std::optional<qint64> sessionId, QString sessionKind,
-                                                             qint64 teamId, TrackerHeartRateQuery query)
+QCoro::Task<QCborMap> ZorevizIruApi::loadHeartRateSummary(std::optional<qint64> playerId,
+                                                          std::optional<qint64> sessionId, QString sessionKind,
+                                                          qint64 teamId, TrackerHeartRateQuery query)
 {
     Query items{{QStringLiteral("team_id"), number(teamId)}};
     addOptional(items, QStringLiteral("player_id"), playerId);
@@ -588,19 +561,21 @@ QCoro::Task<QJsonObject> ZorevizIruApi::loadHeartRateSummary(std::optional<qint6
     const auto reply = co_await getAnalyticsCached(url);
     if (!reply) {
         logFallback(u"heart rate fallback", reply.error());
-        co_return QJsonObject{{QStringLiteral("success"), true},
-                              {QStringLiteral("items"), QJsonArray()},
-                              {QStringLiteral("timeline"), QJsonArray()},
-                              {QStringLiteral("summary"), QJsonObject()}};
+        QCborMap fallback;
+        fallback.insert(QStringLiteral("success"), true);
+        fallback.insert(QStringLiteral("items"), QCborArray());
+        fallback.insert(QStringLiteral("timeline"), QCborArray());
+        fallback.insert(QStringLiteral("summary"), QCborMap());
+        co_return fallback;
     }
     co_return *reply;
 }
 
-QCoro::Task<QJsonObject> ZorevizIruApi::loadTrainingReportHeartRate(std::optional<qint64> playerId, qint64 sessionId,
-                                                                    qint64 teamId)
+QCoro::Task<QCborMap> ZorevizIruApi::loadTrainingReportHeartRate(std::optional<qint64> playerId, qint64 sessionId,
+                                                                 qint64 teamId)
 {
     if (sessionId <= 0)
-        co_return QJsonObject();
+        co_return QCborMap();
     const qint64 player = playerId.value_or(0);
     Query items{{QStringLiteral("session_id"), number(sessionId)}, {QStringLiteral("team_id"), number(teamId)}};
     if (player >= 1)
@@ -610,35 +585,34 @@ QCoro::Task<QJsonObject> ZorevizIruApi::loadTrainingReportHeartRate(std::optiona
 
     const QUrl url = endpoint(QStringLiteral("/get_training_report.php"), items);
     const auto reply = co_await get(url);
-    const auto build = [&]() -> Result<QJsonObject> {
+    const auto build = [&]() -> Result<QCborMap> {
         if (!reply)
             return reply;
-        const QJsonValue reportValue = reply->value(u"report");
-        if (!reportValue.isUndefined() && !reportValue.isNull() && !reportValue.isObject())
-            return failed<QJsonObject>(wrongShape(u"report", u"объект"));
-        const QJsonObject report = reportValue.isObject() ? reportValue.toObject() : *reply;
+        const QCborValue reportValue = reply->value(QStringLiteral("report"));
+        if (json::isPresent(reportValue) && !reportValue.isMap())
+            return failed<QCborMap>(wrongShape(u"report", u"объект"));
+        const QCborMap report = reportValue.isMap() ? reportValue.toMap() : *reply;
 
-        const QJsonValue summaryValue = report.value(u"summary");
-        if (!summaryValue.isUndefined() && !summaryValue.isNull() && !summaryValue.isObject())
-            return failed<QJsonObject>(wrongShape(u"summary", u"объект"));
-        QJsonObject summary = summaryValue.toObject();
+        const QCborValue summaryValue = report.value(QStringLiteral("summary"));
+        if (json::isPresent(summaryValue) && !summaryValue.isMap())
+            return failed<QCborMap>(wrongShape(u"summary", u"объект"));
+        QCborMap summary = summaryValue.toMap();
 
-        const QJsonValue heartRate = report.value(u"heart_rate");
-        const QJsonValue playersSource = firstPresent(
-            {report.value(u"players"), report.value(u"player_summaries"),
-             heartRate.isObject() ? heartRate.toObject().value(u"players") : QJsonValue(QJsonValue::Undefined),
-             report.value(u"diagnostic_players")});
-        const QJsonValue timelineSource = firstPresent(
-            {report.value(u"heart_rate_timeline"), report.value(u"hr_timeline"), report.value(u"heartRateTimeline"),
-             nestedTimeline(report, u"heart_rate"), nestedTimeline(report, u"hr"), nestedTimeline(report, u"polar")});
+        const QCborValue playersSource = firstPresentOf(
+            {report.value(QStringLiteral("players")), report.value(QStringLiteral("player_summaries")),
+             nested(report, u"heart_rate", u"players"), report.value(QStringLiteral("diagnostic_players"))});
+        const QCborValue timelineSource = firstPresentOf(
+            {report.value(QStringLiteral("heart_rate_timeline")), report.value(QStringLiteral("hr_timeline")),
+             report.value(QStringLiteral("heartRateTimeline")), nested(report, u"heart_rate", u"timeline"),
+             nested(report, u"hr", u"timeline"), nested(report, u"polar", u"timeline")});
         auto players = heartRateList(playersSource, u"players");
         if (!players)
-            return failed<QJsonObject>(players.error());
+            return failed<QCborMap>(players.error());
         auto timeline = heartRateList(timelineSource, u"timeline");
         if (!timeline)
-            return failed<QJsonObject>(timeline.error());
-        QJsonArray playerRows = *players;
-        QJsonArray timelineRows = *timeline;
+            return failed<QCborMap>(timeline.error());
+        QCborArray playerRows = *players;
+        QCborArray timelineRows = *timeline;
         if (player >= 1) {
             playerRows = rowsOfPlayer(playerRows, player);
             timelineRows = rowsOfPlayer(timelineRows, player);
@@ -647,61 +621,65 @@ QCoro::Task<QJsonObject> ZorevizIruApi::loadTrainingReportHeartRate(std::optiona
         for (const auto &[target, source] : {std::pair{u"avg_bpm", u"heart_rate_avg_bpm"},
                                              std::pair{u"max_bpm", u"heart_rate_max_bpm"},
                                              std::pair{u"samples_count", u"heart_rate_samples_count"}}) {
-            if (summary.contains(QStringView(source)))
-                summary.insert(QStringView(target), summary.value(QStringView(source)));
+            const QString sourceKey = QString::fromUtf16(source);
+            if (summary.contains(sourceKey))
+                summary.insert(QString::fromUtf16(target), summary.value(sourceKey));
         }
-        return QJsonObject{{QStringLiteral("success"), true},
-                           {QStringLiteral("summary"), summary},
-                           {QStringLiteral("players"), playerRows},
-                           {QStringLiteral("timeline"), timelineRows},
-                           {QStringLiteral("source"), QStringLiteral("training_report_fallback")}};
+        QCborMap result;
+        result.insert(QStringLiteral("success"), true);
+        result.insert(QStringLiteral("summary"), summary);
+        result.insert(QStringLiteral("players"), playerRows);
+        result.insert(QStringLiteral("timeline"), timelineRows);
+        result.insert(QStringLiteral("source"), QStringLiteral("training_report_fallback"));
+        return result;
     };
-    const Result<QJsonObject> result = build();
+    const Result<QCborMap> result = build();
     if (!result) {
         logFallback(u"training report HR fallback failed", result.error());
-        co_return QJsonObject();
+        co_return QCborMap();
     }
     co_return *result;
 }
 
-QCoro::Task<QList<QJsonObject>> ZorevizIruApi::loadLiveReplayEvents(qint64 teamId)
+QCoro::Task<QList<QCborMap>> ZorevizIruApi::loadLiveReplayEvents(qint64 teamId)
 {
     const QUrl url = endpoint(
         QStringLiteral("/get_tracker_live_events.php"), {{QStringLiteral("team_id"), number(teamId)}, {QStringLiteral("limit"), number(1200)}});
     const auto reply = co_await get(url);
-    const auto events = reply ? objectList(reply->value(u"events"), u"events", true)
-                              : failed<QList<QJsonObject>>(reply.error());
+    const auto events = reply ? objectList(reply->value(QStringLiteral("events")), u"events", true)
+                              : failed<QList<QCborMap>>(reply.error());
     if (!events) {
         logFallback(u"live replay fallback", events.error());
-        co_return QList<QJsonObject>();
+        co_return QList<QCborMap>();
     }
     co_return *events;
 }
 
 // --- Session points ---
 
-ActionTrackerGpsPoint ZorevizIruApi::pointFromRow(const QJsonObject &row, std::optional<qint64> sessionId,
+ActionTrackerGpsPoint ZorevizIruApi::pointFromRow(const QCborMap &row, std::optional<qint64> sessionId,
                                                   std::optional<qint64> playerId)
 {
-    const LegacyJsonRecord record(row);
+    // Whole numbers are read by their text form: a real such as 12.0 is none.
+    const JsonRecord record(row);
     ActionTrackerGpsPoint point;
-    point.timeMs = TrackerJson::wholeByText(record.value({u"time_ms", u"timestamp_ms", u"ts"})).value_or(0);
-    point.latitude = legacy_json::toReal(record.value({u"latitude", u"lat"})).value_or(0.0);
-    point.longitude = legacy_json::toReal(record.value({u"longitude", u"lng", u"lon"})).value_or(0.0);
-    point.speedKmh = legacy_json::toReal(row.value(u"speed_kmh"));
-    point.distanceDeltaM = legacy_json::toReal(row.value(u"distance_delta_m"));
-    point.totalDistanceM = legacy_json::toReal(row.value(u"total_distance_m"));
-    point.pointIndex = optionalWhole(row.value(u"point_index"));
-    point.liveSessionId = optionalWhole(row.value(u"live_session_id"));
-    point.sessionId = optionalWhole(row.value(u"session_id"));
+    point.timeMs = json::wholeByText(record.value({u"time_ms", u"timestamp_ms", u"ts"})).value_or(0);
+    point.latitude = json::real(record.value({u"latitude", u"lat"})).value_or(0.0);
+    point.longitude = json::real(record.value({u"longitude", u"lng", u"lon"})).value_or(0.0);
+    point.speedKmh = record.real({u"speed_kmh"});
+    point.distanceDeltaM = record.real({u"distance_delta_m"});
+    point.totalDistanceM = record.real({u"total_distance_m"});
+    point.pointIndex = json::wholeByText(record.value({u"point_index"}));
+    point.liveSessionId = json::wholeByText(record.value({u"live_session_id"}));
+    point.sessionId = json::wholeByText(record.value({u"session_id"}));
     if (!point.sessionId)
         point.sessionId = sessionId;
-    point.playerId = optionalWhole(row.value(u"player_id"));
+    point.playerId = json::wholeByText(record.value({u"player_id"}));
     if (!point.playerId)
         point.playerId = playerId;
-    const QJsonValue gap = row.value(u"break_before");
-    const QString gapText = TrackerJson::textForm(gap);
-    point.breakBefore = (gap.isBool() && gap.toBool()) || gapText == u"1" || gapText.toLower() == u"true";
+    const QCborValue gap = record.value({u"break_before"});
+    const QString gapText = json::textForm(gap);
+    point.breakBefore = gap.isTrue() || gapText == u"1" || gapText.toLower() == u"true";
     return point;
 }
 
@@ -710,14 +688,13 @@ ActionTrackerGpsPoint ZorevizIruApi::pointFromRow(const QJsonObject &row, std::o
 // untagged rows that belong with them: by a shared live session, else by lying within
 // 15 minutes of the session's timed points. When no row names the session, keep the live
 // session with the most rows.
-QList<QJsonObject> ZorevizIruApi::sanitizeSessionPointRows(const QList<QJsonObject> &rows, qint64 sessionId,
-                                                           qint64 playerId)
+QList<QCborMap> ZorevizIruApi::sanitizeSessionPointRows(const QList<QCborMap> &rows, qint64 sessionId, qint64 playerId)
 {
     if (rows.isEmpty())
         return rows;
-    QList<QJsonObject> playerRows = rows;
+    QList<QCborMap> playerRows = rows;
     if (playerId > 0) {
-        playerRows = rowsWhere(rows, [playerId](const QJsonObject &row) {
+        playerRows = rowsWhere(rows, [playerId](const QCborMap &row) {
             const qint64 owner = rowInteger(row, u"player_id");
             return owner < 1 || owner == playerId;
         });
@@ -727,21 +704,20 @@ QList<QJsonObject> ZorevizIruApi::sanitizeSessionPointRows(const QList<QJsonObje
     if (sessionId < 1)
         return playerRows;
 
-    const QList<QJsonObject> candidates = rowsWhere(playerRows, [sessionId](const QJsonObject &row) {
+    const QList<QCborMap> candidates = rowsWhere(playerRows, [sessionId](const QCborMap &row) {
         const qint64 session = rowInteger(row, u"session_id");
         return session < 1 || session == sessionId;
     });
     if (candidates.isEmpty())
         return {};
 
-    const QList<QJsonObject> own = rowsWhere(candidates, [sessionId](const QJsonObject &row) {
-        return rowInteger(row, u"session_id") == sessionId;
-    });
+    const QList<QCborMap> own =
+        rowsWhere(candidates, [sessionId](const QCborMap &row) { return rowInteger(row, u"session_id") == sessionId; });
     if (!own.isEmpty()) {
         QList<qint64> liveSessions;
         qint64 firstTime = 0;
         qint64 lastTime = 0;
-        for (const QJsonObject &row : own) {
+        for (const QCborMap &row : own) {
             const qint64 live = rowInteger(row, u"live_session_id");
             if (live > 0 && !liveSessions.contains(live))
                 liveSessions.append(live);
@@ -752,7 +728,7 @@ QList<QJsonObject> ZorevizIruApi::sanitizeSessionPointRows(const QList<QJsonObje
             }
         }
         constexpr qint64 slackMs = 900'000;
-        return rowsWhere(candidates, [&](const QJsonObject &row) {
+        return rowsWhere(candidates, [&](const QCborMap &row) {
             if (rowInteger(row, u"session_id") == sessionId)
                 return true;
             if (!liveSessions.isEmpty())
@@ -764,7 +740,7 @@ QList<QJsonObject> ZorevizIruApi::sanitizeSessionPointRows(const QList<QJsonObje
     }
 
     QList<QPair<qint64, int>> counts; // live session id, rows; in order of first appearance
-    for (const QJsonObject &row : candidates) {
+    for (const QCborMap &row : candidates) {
         const qint64 live = rowInteger(row, u"live_session_id");
         if (live <= 0)
             continue;
@@ -784,7 +760,6 @@ QList<QJsonObject> ZorevizIruApi::sanitizeSessionPointRows(const QList<QJsonObje
             most = count;
         }
     }
-    return rowsWhere(candidates, [busiest](const QJsonObject &row) {
-        return rowInteger(row, u"live_session_id") == busiest;
-    });
+    return rowsWhere(candidates,
+                     [busiest](const QCborMap &row) { return rowInteger(row, u"live_session_id") == busiest; });
 }

@@ -5,7 +5,6 @@
 #include "presentation/tracker/models/tracker_pro_models.h"
 
 #include <QCborMap>
-#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -86,21 +85,21 @@ public:
     QCoro::Task<Result<TrackerSpeedSettings>> loadSettings(qint64 teamId);
     QCoro::Task<Status> saveSettings(TrackerSpeedSettings settings, qint64 teamId);
     // The reply; the saved pitch's id is read with savedFieldId().
-    QCoro::Task<Result<QJsonObject>> saveField(qint64 clubId, TrackerFieldModel field, qint64 teamId);
-    QCoro::Task<Result<QJsonObject>> deleteField(qint64 fieldId, qint64 teamId);
+    QCoro::Task<Result<QCborMap>> saveField(qint64 clubId, TrackerFieldModel field, qint64 teamId);
+    QCoro::Task<Result<QCborMap>> deleteField(qint64 fieldId, qint64 teamId);
     // Binds the device to the player, or unbinds it when no player is given.
     QCoro::Task<Status> registerOrBindDevice(std::optional<qint64> batteryPercent, qint64 clubId, QString deviceName,
                                              QString deviceUuid, std::optional<qint64> playerId, qint64 teamId);
     // The reply; the number of removed records is "deleted", else "affected".
-    QCoro::Task<Result<QJsonObject>> forgetServerDevice(std::optional<qint64> deviceId, QString deviceName,
-                                                        QString deviceUuid, qint64 teamId);
-    QCoro::Task<Result<QJsonObject>> processSession(qint64 sessionId);
+    QCoro::Task<Result<QCborMap>> forgetServerDevice(std::optional<qint64> deviceId, QString deviceName,
+                                                     QString deviceUuid, qint64 teamId);
+    QCoro::Task<Result<QCborMap>> processSession(qint64 sessionId);
     // Uploads a recording downloaded from a tracker; the reply names the new session
     // (savedSessionId()).
-    QCoro::Task<Result<QJsonObject>> saveGpsSession(qint64 clubId, QString deviceName, QString deviceUuid,
-                                                    std::optional<qint64> fieldId, std::optional<qint64> playerId,
-                                                    QList<ActionTrackerGpsPoint> points, ActionTrackerRecord record,
-                                                    qint64 teamId);
+    QCoro::Task<Result<QCborMap>> saveGpsSession(qint64 clubId, QString deviceName, QString deviceUuid,
+                                                 std::optional<qint64> fieldId, std::optional<qint64> playerId,
+                                                 QList<ActionTrackerGpsPoint> points, ActionTrackerRecord record,
+                                                 qint64 teamId);
 
     // --- Analytics operations ---
     // These two never fail here; a derived client restricted to one player's data may.
@@ -114,52 +113,51 @@ public:
                                                              TrackerTimeFilter filter = {});
     virtual QCoro::Task<TrackerDashboardModel> loadDashboard(qint64 teamId, TrackerTimeFilter filter = {});
     // The whole reply object.
-    virtual QCoro::Task<QJsonObject> loadHeartRateSummary(std::optional<qint64> playerId,
-                                                          std::optional<qint64> sessionId, QString sessionKind,
-                                                          qint64 teamId, TrackerHeartRateQuery query = {});
+    virtual QCoro::Task<QCborMap> loadHeartRateSummary(std::optional<qint64> playerId, std::optional<qint64> sessionId,
+                                                       QString sessionKind, qint64 teamId,
+                                                       TrackerHeartRateQuery query = {});
     // Heart rate of one training from its report: "success", "summary", "players",
     // "timeline", "source"; an empty object when there is none.
-    virtual QCoro::Task<QJsonObject> loadTrainingReportHeartRate(std::optional<qint64> playerId, qint64 sessionId,
-                                                                 qint64 teamId);
-    QCoro::Task<QList<QJsonObject>> loadLiveReplayEvents(qint64 teamId);
+    virtual QCoro::Task<QCborMap> loadTrainingReportHeartRate(std::optional<qint64> playerId, qint64 sessionId,
+                                                              qint64 teamId);
+    QCoro::Task<QList<QCborMap>> loadLiveReplayEvents(qint64 teamId);
 
     // --- Reading replies ---
     // The saved pitch's id: "field_id", "data.field_id", "id", "data.id", "field.id" or
     // "data.field.id"; none when absent.
-    static std::optional<qint64> savedFieldId(const QJsonObject &reply);
+    static std::optional<qint64> savedFieldId(const QCborMap &reply);
     // The new session's id ("session_id", else "existing_session_id"), and whether the server
     // already had it.
-    static qint64 savedSessionId(const QJsonObject &reply);
-    static bool sessionAlreadyExisted(const QJsonObject &reply);
+    static qint64 savedSessionId(const QCborMap &reply);
+    static bool sessionAlreadyExisted(const QCborMap &reply);
 
     // The server's envelope: trimmed body read from its first "{"; a failure when "success"
     // is false or "status" is "error" ("message", default "Ошибка API", then ": " and the
     // trimmed "error"). `emptyBodyMessage` is the text for a blank body.
-    static Result<QJsonObject> decodeReply(const HttpResponse &response, const QString &emptyBodyMessage);
-    static Result<QJsonObject> decodeReply(const HttpResponse &response);
+    static Result<QCborMap> decodeReply(const HttpResponse &response, const QString &emptyBodyMessage);
+    static Result<QCborMap> decodeReply(const HttpResponse &response);
 
     // Keeps a session's points when a reply also holds points of other players or sessions;
     // see the definition for the rules.
-    static QList<QJsonObject> sanitizeSessionPointRows(const QList<QJsonObject> &rows, qint64 sessionId,
-                                                       qint64 playerId);
+    static QList<QCborMap> sanitizeSessionPointRows(const QList<QCborMap> &rows, qint64 sessionId, qint64 playerId);
     // An ActionTrackerGpsPoint from a server row; the requested ids fill in missing ones.
-    static ActionTrackerGpsPoint pointFromRow(const QJsonObject &row, std::optional<qint64> sessionId,
+    static ActionTrackerGpsPoint pointFromRow(const QCborMap &row, std::optional<qint64> sessionId,
                                               std::optional<qint64> playerId);
 
     int cacheSize() const { return m_cache.size(); }
 
 protected:
     QUrl endpoint(QStringView path, const QList<QPair<QString, QString>> &query = {}) const;
-    QCoro::Task<Result<QJsonObject>> get(QUrl url);
-    QCoro::Task<Result<QJsonObject>> post(QUrl url, QCborMap body);
+    QCoro::Task<Result<QCborMap>> get(QUrl url);
+    QCoro::Task<Result<QCborMap>> post(QUrl url, QCborMap body);
     // Through the 45 s cache, falling back to a stale reply when a refresh fails.
-    QCoro::Task<Result<QJsonObject>> getAnalyticsCached(QUrl url);
+    QCoro::Task<Result<QCborMap>> getAnalyticsCached(QUrl url);
 
 private:
     struct CacheEntry
     {
         QString url;
-        QJsonObject payload;
+        QCborMap payload;
         qint64 fetchedAtMs = 0;
     };
 

@@ -1,15 +1,13 @@
 #include "presentation/tracker/services/tracker_readiness_api.h"
 
-#include "core/json/legacy_json_record.h"
+#include "core/json/json_value.h"
 #include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
-#include "presentation/tracker/models/tracker_pro_models.h"
+#include "presentation/tracker/models/tracker_json_readers.h"
 
 #include <QCborArray>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -19,30 +17,29 @@ namespace {
 // The readiness module's lenient readers, over the shared ones: a real or an integer from a
 // number or from a text holding one (an integer also from a real, cut to its integer part).
 
-using legacy_json::toReal;
-using TrackerJson::orNull;
-using TrackerJson::textForm;
+using tracker_json::orNull;
+using tracker_json::scalarTextOr;
 
-double readinessDouble(const QJsonValue &value, double fallback)
+double readinessDouble(const QCborValue &value, double fallback)
 {
-    return legacy_json::toReal(value).value_or(fallback);
+    return json::real(value).value_or(fallback);
 }
 
 // 0 when nothing parses.
-qint64 readinessInt(const QJsonValue &value)
+qint64 readinessInt(const QCborValue &value)
 {
-    return legacy_json::toInteger(value).value_or(0);
+    return json::truncatedInteger(value).value_or(0);
 }
 
 // A positive integer; none for anything else.
-std::optional<qint64> readinessNullableInt(const QJsonValue &value)
+std::optional<qint64> readinessNullableInt(const QCborValue &value)
 {
-    const std::optional<qint64> number = legacy_json::toInteger(value);
+    const std::optional<qint64> number = json::truncatedInteger(value);
     return number && *number > 0 ? number : std::nullopt;
 }
 
 // 0 (or nothing) gives the default; anything else is kept within 1..5.
-int readinessScale(const QJsonValue &value, int fallback)
+int readinessScale(const QCborValue &value, int fallback)
 {
     const qint64 number = readinessInt(value);
     if (number == 0)
@@ -50,31 +47,31 @@ int readinessScale(const QJsonValue &value, int fallback)
     return int(std::clamp<qint64>(number, 1, 5));
 }
 
-QString readinessThresholdMode(const QJsonValue &value)
+QString readinessThresholdMode(const QString &value)
 {
-    const QString mode = textForm(value).trimmed().toLower();
+    const QString mode = value.trimmed().toLower();
     return mode == u"manual" || mode == u"history" ? mode : QStringLiteral("team");
 }
 
-QString readinessThresholdMode(const QString &value)
+QCborMap mapOf(const QCborValue &value)
 {
-    return readinessThresholdMode(QJsonValue(value));
+    return value.toMap(); // anything but an object reads as an empty map
 }
 
-QJsonObject mapOf(const QJsonValue &value)
+QCborValue field(const QCborMap &map, QStringView key)
 {
-    return value.toObject(); // anything but an object reads as an empty map
+    return map.value(key.toString());
 }
 
-QList<qint64> readMatchSessionIds(const QJsonValue &value)
+QList<qint64> readMatchSessionIds(const QCborValue &value)
 {
     QList<qint64> ids;
     const auto add = [&ids](qint64 id) {
         if (id > 0 && !ids.contains(id))
             ids.append(id);
     };
-    const auto addList = [&add](const QJsonArray &list) {
-        for (const QJsonValue &element : list)
+    const auto addList = [&add](const QCborArray &list) {
+        for (const QCborValue &element : list)
             add(readinessInt(element));
     };
     if (value.isArray()) {
@@ -83,10 +80,10 @@ QList<qint64> readMatchSessionIds(const QJsonValue &value)
         const QString text = value.toString().trimmed();
         if (const auto parsed = OrderedJson::parse(text.toUtf8())) {
             if (parsed->isArray())
-                addList(parsed->toJsonValue().toArray());
+                addList(parsed->toArray());
         } else {
             for (const QString &piece : text.split(u','))
-                add(readinessInt(QJsonValue(piece.trimmed())));
+                add(readinessInt(piece.trimmed()));
         }
     }
     std::sort(ids.begin(), ids.end());
@@ -107,7 +104,7 @@ QCborMap saveBody(const QString &action, qint64 clubId, qint64 teamId, qint64 us
 }
 
 template <class T>
-TrackerReadinessResult<T> failedLike(const TrackerReadinessResult<QJsonObject> &reply)
+TrackerReadinessResult<T> failedLike(const TrackerReadinessResult<QCborMap> &reply)
 {
     return reply.isUnavailable() ? TrackerReadinessResult<T>::unavailable()
                                  : TrackerReadinessResult<T>::failure(reply.error());
@@ -115,42 +112,40 @@ TrackerReadinessResult<T> failedLike(const TrackerReadinessResult<QJsonObject> &
 
 // Status 404 means the module is missing; otherwise the body must be JSON, and a reply
 // fails on a status outside 200-299 or "success": false.
-TrackerReadinessResult<QJsonObject> decodeResponse(const HttpResponse &response)
+TrackerReadinessResult<QCborMap> decodeResponse(const HttpResponse &response)
 {
+    using Reply = TrackerReadinessResult<QCborMap>;
     if (!response.hasReply())
-        return TrackerReadinessResult<QJsonObject>::failure(ApiReply::transportMessage(response));
+        return Reply::failure(ApiReply::transportMessage(response));
     if (response.status == 404)
-        return TrackerReadinessResult<QJsonObject>::unavailable();
+        return Reply::unavailable();
 
     const auto parsed = OrderedJson::parse(response.text().toUtf8());
     if (!parsed)
-        return TrackerReadinessResult<QJsonObject>::failure(
-            QStringLiteral("HTTP %1: сервер вернул не JSON").arg(response.status));
-    const QJsonObject map = mapOf(parsed->toJsonValue());
-    const QJsonValue success = map.value(u"success");
-    if (response.isHttpSuccess() && !(success.isBool() && !success.toBool()))
+        return Reply::failure(QStringLiteral("HTTP %1: сервер вернул не JSON").arg(response.status));
+    const QCborMap map = mapOf(*parsed);
+    if (response.isHttpSuccess() && !map.value(QStringLiteral("success")).isFalse())
         return map;
-    const QString message = TrackerJson::firstNonEmpty(map, {u"message", u"error"}, QStringLiteral("Ошибка API"));
-    return TrackerReadinessResult<QJsonObject>::failure(message);
+    return Reply::failure(tracker_json::firstNonEmpty(map, {u"message", u"error"}, QStringLiteral("Ошибка API")));
 }
 
 } // namespace
 
 // --- TrackerPerformanceProfile ---
 
-TrackerPerformanceProfile TrackerPerformanceProfile::fromJson(const QJsonObject &json, qint64 playerId)
+TrackerPerformanceProfile TrackerPerformanceProfile::fromJson(const QCborMap &json, qint64 playerId)
 {
     TrackerPerformanceProfile profile;
-    const qint64 named = readinessInt(json.value(u"player_id"));
+    const qint64 named = readinessInt(field(json, u"player_id"));
     profile.playerId = named > 0 ? named : playerId;
-    profile.thresholdMode = readinessThresholdMode(json.value(u"threshold_mode"));
-    profile.hsrThresholdKmh = toReal(json.value(u"hsr_threshold_kmh"));
-    profile.sprintThresholdKmh = toReal(json.value(u"sprint_threshold_kmh"));
-    profile.accelerationThresholdMps2 = readinessDouble(json.value(u"acceleration_threshold_mps2"), 1.8);
-    profile.decelerationThresholdMps2 = readinessDouble(json.value(u"deceleration_threshold_mps2"), 1.8);
-    profile.referenceMaxSpeedKmh = toReal(json.value(u"reference_max_speed_kmh"));
-    profile.matchSessionIds = readMatchSessionIds(json.value(u"match_session_ids"));
-    profile.updatedAt = textForm(json.value(u"updated_at"));
+    profile.thresholdMode = readinessThresholdMode(scalarTextOr(field(json, u"threshold_mode")));
+    profile.hsrThresholdKmh = json::real(field(json, u"hsr_threshold_kmh"));
+    profile.sprintThresholdKmh = json::real(field(json, u"sprint_threshold_kmh"));
+    profile.accelerationThresholdMps2 = readinessDouble(field(json, u"acceleration_threshold_mps2"), 1.8);
+    profile.decelerationThresholdMps2 = readinessDouble(field(json, u"deceleration_threshold_mps2"), 1.8);
+    profile.referenceMaxSpeedKmh = json::real(field(json, u"reference_max_speed_kmh"));
+    profile.matchSessionIds = readMatchSessionIds(field(json, u"match_session_ids"));
+    profile.updatedAt = scalarTextOr(field(json, u"updated_at"));
     return profile;
 }
 
@@ -202,29 +197,26 @@ TrackerPerformanceProfile TrackerPerformanceProfile::copyWith(
 
 // --- TrackerReadinessCheckin ---
 
-TrackerReadinessCheckin TrackerReadinessCheckin::fromJson(const QJsonObject &json, const QString &date, qint64 playerId)
+TrackerReadinessCheckin TrackerReadinessCheckin::fromJson(const QCborMap &json, const QString &date, qint64 playerId)
 {
     TrackerReadinessCheckin checkin;
-    const qint64 named = readinessInt(json.value(u"player_id"));
+    const qint64 named = readinessInt(field(json, u"player_id"));
     checkin.playerId = named > 0 ? named : playerId;
-    const QJsonValue dateValue = json.value(u"checkin_date");
-    checkin.checkinDate = dateValue.isUndefined() || dateValue.isNull() ? date : textForm(dateValue);
-    const auto present = [&json](QStringView key) {
-        const QJsonValue value = json.value(key);
-        return !value.isUndefined() && !value.isNull();
-    };
-    checkin.hasEntry = !json.isEmpty() && (present(u"id") || present(u"checkin_date"));
-    checkin.sleepHours = std::clamp(readinessDouble(json.value(u"sleep_hours"), 8.0), 0.0, 16.0);
-    checkin.sleepQuality = readinessScale(json.value(u"sleep_quality"), 3);
-    checkin.fatigue = readinessScale(json.value(u"fatigue"), 3);
-    checkin.muscleSoreness = readinessScale(json.value(u"muscle_soreness"), 2);
-    checkin.stress = readinessScale(json.value(u"stress_level"), 2);
-    checkin.mood = readinessScale(json.value(u"mood"), 3);
-    checkin.pain = int(std::clamp<qint64>(readinessInt(json.value(u"pain_score")), 0, 10));
-    checkin.rpe = int(std::clamp<qint64>(readinessInt(json.value(u"rpe")), 0, 10));
-    checkin.rpeSessionId = readinessNullableInt(json.value(u"rpe_session_id"));
-    checkin.note = textForm(json.value(u"note"));
-    checkin.updatedAt = textForm(json.value(u"updated_at"));
+    const QCborValue checkinDate = field(json, u"checkin_date");
+    checkin.checkinDate = json::isPresent(checkinDate) ? scalarTextOr(checkinDate) : date;
+    checkin.hasEntry =
+        !json.isEmpty() && (json::isPresent(field(json, u"id")) || json::isPresent(field(json, u"checkin_date")));
+    checkin.sleepHours = std::clamp(readinessDouble(field(json, u"sleep_hours"), 8.0), 0.0, 16.0);
+    checkin.sleepQuality = readinessScale(field(json, u"sleep_quality"), 3);
+    checkin.fatigue = readinessScale(field(json, u"fatigue"), 3);
+    checkin.muscleSoreness = readinessScale(field(json, u"muscle_soreness"), 2);
+    checkin.stress = readinessScale(field(json, u"stress_level"), 2);
+    checkin.mood = readinessScale(field(json, u"mood"), 3);
+    checkin.pain = int(std::clamp<qint64>(readinessInt(field(json, u"pain_score")), 0, 10));
+    checkin.rpe = int(std::clamp<qint64>(readinessInt(field(json, u"rpe")), 0, 10));
+    checkin.rpeSessionId = readinessNullableInt(field(json, u"rpe_session_id"));
+    checkin.note = scalarTextOr(field(json, u"note"));
+    checkin.updatedAt = scalarTextOr(field(json, u"updated_at"));
     return checkin;
 }
 
@@ -293,8 +285,8 @@ TrackerReadinessApi::TrackerReadinessApi(QString baseUrl)
         m_baseUrl.chop(1);
 }
 
-QCoro::Task<TrackerReadinessResult<QJsonObject>> TrackerReadinessApi::get(QString path,
-                                                                         QList<QPair<QString, QString>> query)
+QCoro::Task<TrackerReadinessResult<QCborMap>> TrackerReadinessApi::get(QString path,
+                                                                       QList<QPair<QString, QString>> query)
 {
     HttpRequest request;
     request.url = HttpClient::withQuery(QUrl(m_baseUrl + path), query);
@@ -304,7 +296,7 @@ QCoro::Task<TrackerReadinessResult<QJsonObject>> TrackerReadinessApi::get(QStrin
     co_return decodeResponse(response);
 }
 
-QCoro::Task<TrackerReadinessResult<QJsonObject>> TrackerReadinessApi::post(QCborMap body)
+QCoro::Task<TrackerReadinessResult<QCborMap>> TrackerReadinessApi::post(QCborMap body)
 {
     HttpRequest request;
     request.method = "POST";
@@ -329,8 +321,8 @@ QCoro::Task<TrackerReadinessResult<TrackerReadinessRemoteSnapshot>> TrackerReadi
     if (!reply)
         co_return failedLike<TrackerReadinessRemoteSnapshot>(reply);
     co_return TrackerReadinessRemoteSnapshot{
-        TrackerPerformanceProfile::fromJson(mapOf(reply->value(u"profile")), playerId),
-        TrackerReadinessCheckin::fromJson(mapOf(reply->value(u"checkin")), referenceDate, playerId)};
+        TrackerPerformanceProfile::fromJson(mapOf(field(*reply, u"profile")), playerId),
+        TrackerReadinessCheckin::fromJson(mapOf(field(*reply, u"checkin")), referenceDate, playerId)};
 }
 
 QCoro::Task<TrackerReadinessResult<QHash<qint64, TrackerReadinessRemoteSnapshot>>>
@@ -344,16 +336,13 @@ TrackerReadinessApi::loadTeam(qint64 clubId, QString referenceDate, qint64 teamI
     if (!reply)
         co_return failedLike<Snapshots>(reply);
     Snapshots snapshots;
-    for (const QJsonValue &element : reply->value(u"items").toArray()) {
-        if (!element.isObject())
-            continue;
-        const QJsonObject item = element.toObject();
-        const qint64 playerId = readinessInt(item.value(u"player_id"));
+    for (const QCborMap &item : json::objectElements(field(*reply, u"items"))) {
+        const qint64 playerId = readinessInt(field(item, u"player_id"));
         if (playerId < 1)
             continue;
         snapshots.insert(playerId,
-                         {TrackerPerformanceProfile::fromJson(mapOf(item.value(u"profile")), playerId),
-                          TrackerReadinessCheckin::fromJson(mapOf(item.value(u"checkin")), referenceDate, playerId)});
+                         {TrackerPerformanceProfile::fromJson(mapOf(field(item, u"profile")), playerId),
+                          TrackerReadinessCheckin::fromJson(mapOf(field(item, u"checkin")), referenceDate, playerId)});
     }
     co_return snapshots;
 }
@@ -365,7 +354,7 @@ TrackerReadinessApi::saveProfile(qint64 clubId, TrackerPerformanceProfile profil
     const auto reply = co_await post(body);
     if (!reply)
         co_return failedLike<TrackerPerformanceProfile>(reply);
-    co_return TrackerPerformanceProfile::fromJson(mapOf(reply->value(u"profile")), profile.playerId);
+    co_return TrackerPerformanceProfile::fromJson(mapOf(field(*reply, u"profile")), profile.playerId);
 }
 
 QCoro::Task<TrackerReadinessResult<TrackerReadinessCheckin>>
@@ -375,6 +364,6 @@ TrackerReadinessApi::saveCheckin(TrackerReadinessCheckin checkin, qint64 clubId,
     const auto reply = co_await post(body);
     if (!reply)
         co_return failedLike<TrackerReadinessCheckin>(reply);
-    co_return TrackerReadinessCheckin::fromJson(mapOf(reply->value(u"checkin")), checkin.checkinDate,
+    co_return TrackerReadinessCheckin::fromJson(mapOf(field(*reply, u"checkin")), checkin.checkinDate,
                                                 checkin.playerId);
 }

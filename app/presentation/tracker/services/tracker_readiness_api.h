@@ -5,7 +5,6 @@
 #include <QCborMap>
 #include <QHash>
 #include <QJsonObject>
-#include <QJsonValue>
 #include <QList>
 #include <QString>
 
@@ -29,7 +28,7 @@ struct TrackerPerformanceProfile
     QString updatedAt;
 
     // `playerId` stands in when the map names no player.
-    static TrackerPerformanceProfile fromJson(const QJsonObject &json, qint64 playerId);
+    static TrackerPerformanceProfile fromJson(const QCborMap &json, qint64 playerId);
     // Every field but "updated_at", the mode normalised.
     QJsonObject toJson() const;
     QCborMap toOrderedJson() const;
@@ -64,7 +63,7 @@ struct TrackerReadinessCheckin
     QString updatedAt;
 
     // `date` and `playerId` stand in when the map names none.
-    static TrackerReadinessCheckin fromJson(const QJsonObject &json, const QString &date, qint64 playerId);
+    static TrackerReadinessCheckin fromJson(const QCborMap &json, const QString &date, qint64 playerId);
     // Every field but `hasEntry` and "updated_at".
     QJsonObject toJson() const;
     QCborMap toOrderedJson() const;
@@ -164,8 +163,8 @@ public:
                                                                             qint64 userId);
 
 private:
-    QCoro::Task<TrackerReadinessResult<QJsonObject>> get(QString path, QList<QPair<QString, QString>> query);
-    QCoro::Task<TrackerReadinessResult<QJsonObject>> post(QCborMap body);
+    QCoro::Task<TrackerReadinessResult<QCborMap>> get(QString path, QList<QPair<QString, QString>> query);
+    QCoro::Task<TrackerReadinessResult<QCborMap>> post(QCborMap body);
 
     QString m_baseUrl;
 };

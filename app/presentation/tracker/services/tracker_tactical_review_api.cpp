@@ -1,6 +1,6 @@
 #include "presentation/tracker/services/tracker_tactical_review_api.h"
 
-#include "core/json/legacy_json_record.h"
+#include "core/json/json_value.h"
 #include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
@@ -8,7 +8,6 @@
 
 #include <QCborArray>
 #include <QCborMap>
-#include <QJsonArray>
 
 namespace {
 
@@ -18,33 +17,28 @@ QCborValue positiveOrNull(qint64 value)
 }
 
 // The "review" object of a 200 reply; none when the body holds no such object.
-Result<std::optional<QJsonObject>> reviewObject(const HttpResponse &response)
+Result<std::optional<QCborMap>> reviewObject(const HttpResponse &response)
 {
     const auto parsed = OrderedJson::parse(response.text().toUtf8());
     if (!parsed)
-        return Result<std::optional<QJsonObject>>::failure(QStringLiteral("Сервер вернул не JSON"));
-    const QJsonValue review = parsed->toJsonValue().toObject().value(u"review");
-    if (!review.isObject())
-        return std::optional<QJsonObject>();
-    return std::optional<QJsonObject>(review.toObject());
+        return Result<std::optional<QCborMap>>::failure(QStringLiteral("Сервер вернул не JSON"));
+    const QCborValue review = parsed->toMap().value(QStringLiteral("review"));
+    if (!review.isMap())
+        return std::optional<QCborMap>();
+    return std::optional<QCborMap>(review.toMap());
 }
 
 } // namespace
 
-TrackerTacticalReviewDocument TrackerTacticalReviewDocument::fromJson(const QJsonObject &review)
+TrackerTacticalReviewDocument TrackerTacticalReviewDocument::fromJson(const QCborMap &review)
 {
-    QJsonValue annotations = LegacyJsonRecord(review).value({u"annotations", u"annotations_json"});
+    QCborValue annotations = json::firstPresent(review, {u"annotations", u"annotations_json"});
     if (annotations.isString()) {
         const QString text = annotations.toString().trimmed();
         const auto parsed = text.isEmpty() ? std::nullopt : OrderedJson::parse(text.toUtf8());
-        annotations = parsed ? parsed->toJsonValue() : QJsonValue();
+        annotations = parsed.value_or(QCborValue());
     }
-    TrackerTacticalReviewDocument document;
-    for (const QJsonValue &element : annotations.toArray()) {
-        if (element.isObject())
-            document.annotations.append(element.toObject());
-    }
-    return document;
+    return TrackerTacticalReviewDocument{json::objectElements(annotations)};
 }
 
 TrackerTacticalReviewApi::TrackerTacticalReviewApi()
@@ -82,14 +76,15 @@ QCoro::Task<Result<std::optional<TrackerTacticalReviewDocument>>> TrackerTactica
     co_return std::optional(TrackerTacticalReviewDocument::fromJson(**review));
 }
 
-QCoro::Task<Result<TrackerTacticalReviewDocument>> TrackerTacticalReviewApi::save(
-    QList<QJsonObject> annotations, qint64 clubId, qint64 createdBy, qint64 endMs, QString scopeKey, qint64 sessionId,
-    qint64 startMs, qint64 teamId, QString title, std::optional<qint64> playerId)
+QCoro::Task<Result<TrackerTacticalReviewDocument>>
+TrackerTacticalReviewApi::save(QList<QCborMap> annotations, qint64 clubId, qint64 createdBy, qint64 endMs,
+                               QString scopeKey, qint64 sessionId, qint64 startMs, qint64 teamId, QString title,
+                               std::optional<qint64> playerId)
 {
     using Saved = Result<TrackerTacticalReviewDocument>;
     QCborArray annotationList;
-    for (const QJsonObject &annotation : std::as_const(annotations))
-        annotationList.append(QCborMap::fromJsonObject(annotation));
+    for (const QCborMap &annotation : std::as_const(annotations))
+        annotationList.append(annotation);
     QCborMap body;
     body.insert(QStringLiteral("scope_key"), scopeKey);
     body.insert(QStringLiteral("club_id"), clubId);

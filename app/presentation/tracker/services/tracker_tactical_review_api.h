@@ -2,7 +2,7 @@
 
 #include "core/result.h"
 
-#include <QJsonObject>
+#include <QCborMap>
 #include <QList>
 #include <QString>
 
@@ -15,10 +15,10 @@
 // layer's own and pass through unchanged.
 struct TrackerTacticalReviewDocument
 {
-    QList<QJsonObject> annotations; // server order
+    QList<QCborMap> annotations; // server order, key order and number kinds as sent
 
     // Reads "annotations", else "annotations_json": a list of maps or a JSON text of one.
-    static TrackerTacticalReviewDocument fromJson(const QJsonObject &review);
+    static TrackerTacticalReviewDocument fromJson(const QCborMap &review);
 
     friend bool operator==(const TrackerTacticalReviewDocument &, const TrackerTacticalReviewDocument &) = default;
 };
@@ -40,11 +40,9 @@ public:
     QCoro::Task<Result<std::optional<TrackerTacticalReviewDocument>>> load(QString scopeKey);
     // Stores the review (PUT) and gives it back as the server stored it. Ids, window times
     // below 1 and an absent player go out as null.
-    QCoro::Task<Result<TrackerTacticalReviewDocument>> save(QList<QJsonObject> annotations, qint64 clubId,
-                                                           qint64 createdBy, qint64 endMs, QString scopeKey,
-                                                           qint64 sessionId, qint64 startMs, qint64 teamId,
-                                                           QString title,
-                                                           std::optional<qint64> playerId = std::nullopt);
+    QCoro::Task<Result<TrackerTacticalReviewDocument>>
+    save(QList<QCborMap> annotations, qint64 clubId, qint64 createdBy, qint64 endMs, QString scopeKey, qint64 sessionId,
+         qint64 startMs, qint64 teamId, QString title, std::optional<qint64> playerId = std::nullopt);
 
 private:
     QString m_baseUrl;

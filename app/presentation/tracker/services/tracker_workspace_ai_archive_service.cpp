@@ -1,5 +1,6 @@
 #include "presentation/tracker/services/tracker_workspace_ai_archive_service.h"
 
+#include "core/json/json_value.h"
 #include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
@@ -75,11 +76,6 @@ QList<qint64> normalisedSessionIds(const QList<qint64> &ids)
     }
     std::sort(result.begin(), result.end());
     return result;
-}
-
-QString textOf(const QCborValue &value)
-{
-    return wv::presentText(value);
 }
 
 // --- Names and dates ---
@@ -158,25 +154,26 @@ QDateTime localNow()
 
 bool looksLikeTraining(const QCborMap &event)
 {
-    const QString type = textOf(wv::firstPresent(event, {u"type", u"event_type", u"kind", u"category"})).toLower();
+    const QString type =
+        json::presentText(json::firstPresent(event, {u"type", u"event_type", u"kind", u"category"})).toLower();
     if (type.contains(u"training"_s) || type.contains(u"трен"_s) || type == u"gym" || type.contains(u"ofp"_s)
         || type.contains(u"офп"_s) || type.contains(u"зал"_s)) {
         return true;
     }
-    const QString title = textOf(wv::firstPresent(event, {u"title", u"event_title", u"name"})).toLower();
+    const QString title = json::presentText(json::firstPresent(event, {u"title", u"event_title", u"name"})).toLower();
     return title.contains(u"трениров"_s);
 }
 
 qint64 eventId(const QCborMap &event)
 {
-    return wv::wholeNumber(wv::firstPresent(event, {u"event_id", u"training_id", u"calendar_event_id", u"id"}))
+    return json::wholeByText(json::firstPresent(event, {u"event_id", u"training_id", u"calendar_event_id", u"id"}))
         .value_or(0);
 }
 
 std::optional<QDateTime> eventDate(const QCborMap &event)
 {
     for (const QStringView key : {u"start_at", u"event_date", u"training_date", u"date", u"created_at"}) {
-        const QString text = textOf(event.value(key.toString())).trimmed();
+        const QString text = json::presentText(event.value(key.toString())).trimmed();
         if (text.isEmpty() || text == u"null")
             continue;
         const QDateTime parsed = wv::parseServerDateTime(text);
@@ -224,7 +221,7 @@ QCborValue pickEventValue(const QCborMap &event, std::initializer_list<QStringVi
 {
     for (const QStringView key : keys) {
         const QCborValue value = event.value(key.toString());
-        const QString text = wv::textForm(value).trimmed();
+        const QString text = json::textForm(value).trimmed();
         if (!text.isEmpty() && text.compare(u"null"_s, Qt::CaseInsensitive) != 0)
             return value;
     }
@@ -258,14 +255,14 @@ QString clipped(const QString &text, qsizetype limit)
 
 QString documentKey(const QCborMap &document)
 {
-    return textOf(wv::firstPresent(document, {u"document_key", u"client_uid"})).trimmed();
+    return json::presentText(json::firstPresent(document, {u"document_key", u"client_uid"})).trimmed();
 }
 
 QCborMap documentEntry(const QCborMap &document, const QString &key, const WorkspaceServerSnapshot &snapshot)
 {
-    const QCborValue titleValue = wv::firstPresent(document, {u"title", u"name"});
+    const QCborValue titleValue = json::firstPresent(document, {u"title", u"name"});
     QCborMap entry;
-    entry.insert(u"title"_s, wv::isPresent(titleValue) ? wv::textForm(titleValue).trimmed() : u"Документ"_s);
+    entry.insert(u"title"_s, json::isPresent(titleValue) ? json::textForm(titleValue).trimmed() : u"Документ"_s);
     entry.insert(u"document_key"_s, key);
     const QString text = snapshot.documents.value(key).trimmed();
     if (!text.isEmpty())
@@ -326,11 +323,11 @@ QCoro::Task<QCborMap> loadWorkspaceTrainingContext(std::optional<QCborMap> calen
     QCborArray attachmentList;
     const QList<QCborMap> firstAttachments = attachments->mid(0, attachmentsLimit);
     for (const QCborMap &attachment : firstAttachments) {
-        const QCborValue name = wv::firstPresent(attachment, {u"original_name", u"title", u"file_name"});
-        const QCborValue type = wv::firstPresent(attachment, {u"mime_type", u"type"});
+        const QCborValue name = json::firstPresent(attachment, {u"original_name", u"title", u"file_name"});
+        const QCborValue type = json::firstPresent(attachment, {u"mime_type", u"type"});
         QCborMap entry;
-        entry.insert(u"name"_s, wv::isPresent(name) ? wv::textForm(name).trimmed() : u"Файл"_s);
-        entry.insert(u"type"_s, wv::isPresent(type) ? wv::textForm(type).trimmed() : QString());
+        entry.insert(u"name"_s, json::isPresent(name) ? json::textForm(name).trimmed() : u"Файл"_s);
+        entry.insert(u"type"_s, json::isPresent(type) ? json::textForm(type).trimmed() : QString());
         attachmentList.append(entry);
     }
     context.insert(u"documents"_s, documents);
@@ -507,19 +504,26 @@ QCoro::Task<Result<QString>> askAi(AiRequest ai)
     request.timeout = TrackerWorkspaceAiArchiveService::aiTimeout;
     const HttpResponse response = co_await HttpClient::send(request);
 
-    if (!response.hasReply())
-        co_return Result<QString>::failure(ApiReply::transportMessage(response));
-    if (!response.isHttpSuccess())
+    // The assistant has no envelope of its own: an object with an "answer" is the reply.
+    const ApiReply checked = ApiReply::objectFromResponse(response);
+    switch (checked.failure()) {
+    case ApiReply::Failure::None:
+        break;
+    case ApiReply::Failure::Network:
+    case ApiReply::Failure::Timeout:
+    case ApiReply::Failure::Refused:
+        co_return Result<QString>::failure(checked.message());
+    case ApiReply::Failure::HttpStatus:
         co_return Result<QString>::failure(u"AI HTTP %1: %2"_s.arg(response.status).arg(response.text()));
-    const auto decoded = OrderedJson::parse(response.body);
-    if (!decoded || !decoded->isMap())
+    default:
         co_return Result<QString>::failure(u"AI вернул некорректный JSON"_s);
-    const QCborMap reply = decoded->toMap();
-    const QString answer = textOf(reply.value(u"answer"_s)).trimmed();
+    }
+    const QCborMap &reply = checked.object();
+    const QString answer = json::presentText(reply.value(u"answer"_s)).trimmed();
     if (!answer.isEmpty())
         co_return answer;
     co_return Result<QString>::failure(u"AI вернул пустой answer: "_s
-                                       + textOf(wv::firstPresent(reply, {u"error", u"message"})));
+                                       + json::presentText(json::firstPresent(reply, {u"error", u"message"})));
 }
 
 QCoro::Task<Result<QString>> askAiWithRetry(AiRequest ai)
@@ -605,7 +609,7 @@ void collectSessionIds(const QCborValue &value, QSet<qint64> &ids)
         }
         static const QRegularExpression separators(u"[,;\\s]+"_s);
         for (const QString &piece : text.split(separators)) {
-            const auto id = wv::parseInteger(piece.trimmed());
+            const auto id = json::parseInteger(piece.trimmed());
             if (id && *id > 0)
                 ids.insert(*id);
         }
@@ -636,7 +640,7 @@ bool isAnalysis(const QCborMap &payload)
 // or a lookup without one, matches any team.
 bool teamMatches(const QCborMap &payload, qint64 teamId)
 {
-    const qint64 nodeTeam = wv::wholeNumber(payload.value(u"team_id"_s)).value_or(0);
+    const qint64 nodeTeam = json::wholeByText(payload.value(u"team_id"_s)).value_or(0);
     return !(teamId >= 1 && nodeTeam >= 1 && nodeTeam != teamId);
 }
 
@@ -688,7 +692,7 @@ QString documentBodyFromRemote(const std::optional<QCborMap> &document)
     if (!document)
         return {};
     for (const QStringView key : {u"body", u"text", u"content"}) {
-        const QString text = textOf(document->value(key.toString())).trimmed();
+        const QString text = json::presentText(document->value(key.toString())).trimmed();
         if (!text.isEmpty() && text.compare(u"null"_s, Qt::CaseInsensitive) != 0)
             return text;
     }

@@ -1,6 +1,7 @@
 #include "presentation/tracker/widgets/tracker_replay_journal.h"
 
-#include "core/json/legacy_json_record.h"
+#include "core/json/json_record.h"
+#include "presentation/tracker/models/tracker_json_readers.h"
 #include "presentation/tracker/widgets/tracker_analytics_selection_p.h"
 #include "presentation/tracker/widgets/tracker_analytics_text_p.h"
 #include "presentation/tracker/widgets/tracker_movement_selection.h"
@@ -8,7 +9,6 @@
 #include "presentation/tracker/widgets/tracker_telemetry.h"
 
 #include <QHash>
-#include <QJsonDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -34,47 +34,16 @@ constexpr double redAccelerationMps2 = 2.6;
 const QString gpsGap = QStringLiteral("gps_gap");
 const QString momentKind = QStringLiteral("moment");
 
-// Integers of archived Live events: a number's integer part, or the trimmed text parsed as an
-// integer; 0 otherwise.
-qint64 liveInteger(const QJsonValue &value)
+// Integers of archived Live events: a number's integer part, or the text holding an integer;
+// 0 otherwise.
+qint64 liveInteger(const QCborValue &value)
 {
-    if (value.isDouble()) {
-        if (legacy_json::isIntegerValue(value))
-            return value.toInteger();
-        const double real = value.toDouble();
-        return std::isfinite(real) && std::abs(real) < 9.2e18 ? qint64(std::trunc(real)) : 0;
-    }
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 parsed = value.toString().trimmed().toLongLong(&ok);
-        return ok ? parsed : 0;
-    }
-    return 0;
+    return tracker_json::numberTruncatedOrIntegerText(value);
 }
 
-double liveReal(const QJsonValue &value)
+double liveReal(const QCborValue &value)
 {
-    if (value.isDouble())
-        return value.toDouble();
-    if (value.isString()) {
-        bool ok = false;
-        const double parsed = value.toString().trimmed().toDouble(&ok);
-        return ok && std::isfinite(parsed) ? parsed : 0.0;
-    }
-    return 0.0;
-}
-
-// Any value as text: texts as they are, numbers and truth values written out, lists and maps
-// as compact JSON; empty for a missing value.
-QString liveText(const QJsonValue &value)
-{
-    if (value.isUndefined() || value.isNull())
-        return QString();
-    if (const auto text = legacy_json::toText(value))
-        return *text;
-    if (value.isArray())
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    return json::real(value).value_or(0.0);
 }
 
 bool positiveId(const std::optional<qint64> &id)
@@ -194,22 +163,6 @@ qint64 replayTrackStartForPlayer(const QList<ActionTrackerGpsPoint> &points, std
             start = point.timeMs;
     }
     return start > 0 ? start : movementMinTime(points);
-}
-
-std::optional<double> replayNullableDouble(const QJsonValue &value)
-{
-    if (value.isDouble()) {
-        const double real = value.toDouble();
-        return std::isfinite(real) ? std::optional<double>(real) : std::nullopt;
-    }
-    if (!value.isString())
-        return std::nullopt;
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty() || text.compare(u"null", Qt::CaseInsensitive) == 0)
-        return std::nullopt;
-    bool ok = false;
-    const double parsed = text.toDouble(&ok);
-    return ok && std::isfinite(parsed) ? std::optional<double>(parsed) : std::nullopt;
 }
 
 QList<MovementEvent> movementJournalEvents(const QList<MovementEvent> &events)
@@ -368,7 +321,7 @@ QList<ReplayJournalEvent> replayJournalFromMovement(const QList<ActionTrackerGps
     return journal;
 }
 
-QList<ReplayJournalEvent> replayJournalFromArchivedLive(const QList<QJsonObject> &liveEvents,
+QList<ReplayJournalEvent> replayJournalFromArchivedLive(const QList<QCborMap> &liveEvents,
                                                         const QList<ActionTrackerGpsPoint> &points,
                                                         const QList<TrackerPlayerOption> &players,
                                                         const AnalyticsHeartRate &heartRate,
@@ -388,8 +341,8 @@ QList<ReplayJournalEvent> replayJournalFromArchivedLive(const QList<QJsonObject>
     }
     TrackStarts trackStarts(points);
 
-    for (const QJsonObject &object : liveEvents) {
-        const LegacyJsonRecord record(object);
+    for (const QCborMap &object : liveEvents) {
+        const JsonRecord record(object);
         const qint64 time = liveInteger(record.value({u"time_ms"}));
         if (time < 1)
             continue;
@@ -405,8 +358,8 @@ QList<ReplayJournalEvent> replayJournalFromArchivedLive(const QList<QJsonObject>
             continue;
 
         // A missing type reads as an empty kind, which is a "moment".
-        const QString kind = replayNormalizeKind(liveText(record.value({u"type", u"event_type"})));
-        const QString severityText = liveText(record.value({u"severity"})).trimmed().toLower();
+        const QString kind = replayNormalizeKind(json::presentText(record.value({u"type", u"event_type"})));
+        const QString severityText = json::presentText(record.value({u"severity"})).trimmed().toLower();
         const double speed = liveReal(record.value({u"speed_kmh"}));
         const double acceleration = liveReal(record.value({u"acceleration_mps2", u"accel_mps2"}));
         QString severity;
@@ -417,8 +370,8 @@ QList<ReplayJournalEvent> replayJournalFromArchivedLive(const QList<QJsonObject>
         else
             severity = kind == kindSprint || std::abs(acceleration) >= redAccelerationMps2 ? QStringLiteral("red")
                                                                                           : QStringLiteral("orange");
-        const QString savedTitle = liveText(record.value({u"title"})).trimmed();
-        const QString savedDetail = liveText(record.value({u"detail", u"message"})).trimmed();
+        const QString savedTitle = json::presentText(record.value({u"title"})).trimmed();
+        const QString savedDetail = json::presentText(record.value({u"detail", u"message"})).trimmed();
 
         QStringList parts;
         if (!savedDetail.isEmpty())
@@ -428,12 +381,12 @@ QList<ReplayJournalEvent> replayJournalFromArchivedLive(const QList<QJsonObject>
         if (const auto sample = nearestHrForGps(heartRate, player, time, start))
             parts.append(QStringLiteral("HR ") + QString::number(sample->bpm) + QStringLiteral(" bpm"));
 
-        const QJsonValue eventId = record.value({u"event_id", u"id"});
+        const QCborValue eventId = record.value({u"event_id", u"id"});
         ReplayJournalEvent entry;
-        entry.id = eventId.isUndefined() ? QStringLiteral("live:") + QString::number(liveId) + u':'
-                                               + QString::number(player.value_or(0)) + u':' + kind + u':'
-                                               + QString::number(time)
-                                         : liveText(eventId);
+        entry.id = !json::isPresent(eventId)
+                       ? QStringLiteral("live:") + QString::number(liveId) + u':' + QString::number(player.value_or(0))
+                             + u':' + kind + u':' + QString::number(time)
+                       : json::presentText(eventId);
         entry.source = QStringLiteral("live");
         entry.kind = kind;
         entry.title = !savedTitle.isEmpty() ? savedTitle
@@ -442,13 +395,14 @@ QList<ReplayJournalEvent> replayJournalFromArchivedLive(const QList<QJsonObject>
         entry.detail = parts.isEmpty() ? QStringLiteral("сохранённый Live-момент") : parts.join(QStringLiteral(" · "));
         entry.timeMs = time;
         entry.playerId = player;
-        entry.playerName = replayPlayerName(player, players, liveText(record.value({u"player_name", u"name"})).trimmed());
+        entry.playerName =
+            replayPlayerName(player, players, json::presentText(record.value({u"player_name", u"name"})).trimmed());
         entry.severity = severity;
         entry.speedKmh = speed;
         entry.elapsedMs = std::max<qint64>(time - trackStarts.of(player), 0);
         entry.accelerationMps2 = acceleration;
-        entry.latitude = replayNullableDouble(record.value({u"latitude", u"lat"}));
-        entry.longitude = replayNullableDouble(record.value({u"longitude", u"lng", u"lon"}));
+        entry.latitude = json::real(record.value({u"latitude", u"lat"}));
+        entry.longitude = json::real(record.value({u"longitude", u"lng", u"lon"}));
         journal.append(entry);
     }
     std::stable_sort(journal.begin(), journal.end(), newestFirst);

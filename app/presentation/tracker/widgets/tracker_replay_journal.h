@@ -5,8 +5,7 @@
 #include "presentation/tracker/widgets/tracker_movement_events.h"
 #include "presentation/tracker/widgets/tracker_telemetry_records.h"
 
-#include <QJsonObject>
-#include <QJsonValue>
+#include <QCborMap>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -44,8 +43,6 @@ QString replayPlayerName(std::optional<qint64> playerId, const QList<TrackerPlay
 // The first time of the player's track (points without a player count); of all points when
 // the player has none.
 qint64 replayTrackStartForPlayer(const QList<ActionTrackerGpsPoint> &points, std::optional<qint64> playerId);
-// A finite number from a number or its text; none for "null", empty or unreadable values.
-std::optional<double> replayNullableDouble(const QJsonValue &value);
 
 // The events worth a journal (all events when none is).
 QList<MovementEvent> movementJournalEvents(const QList<MovementEvent> &events);
@@ -62,7 +59,7 @@ QList<ReplayJournalEvent> replayJournalFromMovement(const QList<ActionTrackerGps
 
 // The journal of the events saved during the Live (server JSON maps) that belong to these
 // points and the selected players, newest first.
-QList<ReplayJournalEvent> replayJournalFromArchivedLive(const QList<QJsonObject> &liveEvents,
+QList<ReplayJournalEvent> replayJournalFromArchivedLive(const QList<QCborMap> &liveEvents,
                                                         const QList<ActionTrackerGpsPoint> &points,
                                                         const QList<TrackerPlayerOption> &players,
                                                         const AnalyticsHeartRate &heartRate,

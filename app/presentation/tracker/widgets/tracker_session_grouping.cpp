@@ -4,8 +4,8 @@
 #include "presentation/tracker/widgets/tracker_analytics_text_p.h"
 #include "presentation/tracker/widgets/tracker_analytics_thresholds.h"
 
+#include <QCborValue>
 #include <QHash>
-#include <QJsonValue>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -89,7 +89,7 @@ namespace analytics {
 
 std::optional<QDateTime> trackerMoscowDateTime(const QString &text)
 {
-    const auto instant = trackerServerUtc(QJsonValue(text));
+    const auto instant = trackerServerUtc(QCborValue(text));
     if (!instant)
         return std::nullopt;
     return instant->toTimeZone(wallClockZone());

@@ -1,6 +1,5 @@
 #include "presentation/tracker/widgets/tracker_track_validation.h"
 
-#include "core/json/legacy_json_record.h"
 #include "presentation/tracker/widgets/tracker_analytics_geometry_p.h"
 #include "presentation/tracker/widgets/tracker_analytics_thresholds.h"
 
@@ -338,33 +337,6 @@ QList<double> activitySpeedSamples(const ValidatedTrack &points, const QString &
             samples.append(segment.speedKmh);
     }
     return samples;
-}
-
-qint64 jsonInt(const QJsonValue &value, qint64 fallback)
-{
-    if (legacy_json::isIntegerValue(value))
-        return value.toInteger();
-    if (value.isDouble()) {
-        const double real = value.toDouble();
-        if (!std::isfinite(real) || std::abs(real) > 9.2e18)
-            return fallback;
-        return qint64(std::trunc(real));
-    }
-    const QString text = legacy_json::toText(value).value_or(QStringLiteral("null")).trimmed();
-    bool ok = false;
-    const qint64 parsed = text.toLongLong(&ok);
-    return ok ? parsed : fallback;
-}
-
-double jsonDouble(const QJsonValue &value, double fallback)
-{
-    if (value.isDouble())
-        return value.toDouble();
-    QString text = legacy_json::toText(value).value_or(QStringLiteral("null")).trimmed();
-    text.replace(u',', u'.');
-    bool ok = false;
-    const double parsed = text.toDouble(&ok);
-    return ok ? parsed : fallback;
 }
 
 } // namespace analytics

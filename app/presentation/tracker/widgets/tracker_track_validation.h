@@ -2,7 +2,6 @@
 
 #include "presentation/tracker/models/action_tracker_protocol.h"
 
-#include <QJsonValue>
 #include <QList>
 #include <QString>
 
@@ -124,11 +123,5 @@ double segmentSpeed(const ValidatedTrack &points, int index);
 // The speeds of the segments of one band ("turn": the turn speeds; "stop": none).
 QList<double> activitySpeedSamples(const ValidatedTrack &points, const QString &kind, double sprintKmh,
                                    double hirKmh);
-
-// Lenient numbers of heart-rate JSON: an integer as is, another number truncated, anything
-// else read from its text ("17"); the fallback when that fails ("17.9", null).
-qint64 jsonInt(const QJsonValue &value, qint64 fallback = 0);
-// A number as is, anything else from its text with "," read as "." ("12,5" is 12.5).
-double jsonDouble(const QJsonValue &value, double fallback = 0.0);
 
 } // namespace analytics

@@ -1,0 +1,59 @@
+#include "presentation/tracker/models/tracker_json_readers.h"
+
+namespace tracker_json {
+
+QString scalarTextOr(const QCborValue &value, const QString &fallback)
+{
+    if (value.isString() || value.isInteger() || value.isDouble() || value.isBool())
+        return json::textForm(value);
+    return fallback;
+}
+
+QString firstNonEmpty(const QCborMap &map, json::Keys keys, const QString &fallback)
+{
+    for (const QStringView key : keys) {
+        const QString text = scalarTextOr(map.value(key.toString())).trimmed();
+        if (!text.isEmpty() && text != u"null")
+            return text;
+    }
+    return fallback;
+}
+
+bool oneFlag(const QCborValue &value)
+{
+    if (value.isBool())
+        return value.toBool();
+    return json::textForm(value) == u"1";
+}
+
+qint64 numberTruncatedOrIntegerText(const QCborValue &value, qint64 fallback)
+{
+    const std::optional<qint64> number = value.isDouble() ? json::truncated(value.toDouble()) : json::integer(value);
+    return number.value_or(fallback);
+}
+
+double realWithDecimalComma(const QCborValue &value, double fallback)
+{
+    if (value.isInteger() || value.isDouble())
+        return json::real(value).value_or(fallback);
+    QString text = json::textForm(value);
+    text.replace(u',', u'.');
+    return json::parseReal(text).value_or(fallback);
+}
+
+QCborValue firstPresentOf(std::initializer_list<QCborValue> values)
+{
+    for (const QCborValue &value : values) {
+        if (json::isPresent(value))
+            return value;
+    }
+    return QCborValue(QCborSimpleType::Undefined);
+}
+
+QCborValue nested(const QCborMap &map, QStringView outer, QStringView inner)
+{
+    const QCborValue value = map.value(outer.toString());
+    return value.isMap() ? value.toMap().value(inner.toString()) : QCborValue(QCborSimpleType::Undefined);
+}
+
+} // namespace tracker_json
