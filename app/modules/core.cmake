@@ -4,7 +4,6 @@ velmoranda_app_module(NAME core
     core/result.h
     core/json/json_record.cpp core/json/json_record.h
     core/json/json_value.cpp core/json/json_value.h
-    core/json/legacy_json_record.cpp core/json/legacy_json_record.h
     core/json/ordered_json.cpp core/json/ordered_json.h
     core/network/api_reply.cpp core/network/api_reply.h
     core/network/endpoints.cpp core/network/endpoints.h

@@ -20,18 +20,6 @@
 // through the shared json:: readers.
 namespace workspace_values {
 
-// The tracker's archive service still names these shared readers through this namespace; the
-// names go once it reads through json:: itself.
-using json::firstPresent;
-using json::isPresent;
-using json::parseInteger;
-using json::presentText;
-using json::textForm;
-inline std::optional<qint64> wholeNumber(const QCborValue &value)
-{
-    return json::wholeByText(value);
-}
-
 // An ISO 8601 date or date-time: "2025-03-14", "2025-03-14T18:30", "...:05.250",
 // with "Z" or an offset ("+03:00", "+0300", "+03"); a blank may stand for the "T".
 // Without a zone the moment is local time; with one it is given in UTC. Invalid: none.
