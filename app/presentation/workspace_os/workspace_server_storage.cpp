@@ -539,7 +539,7 @@ QCoro::Task<Result<QCborMap>> WorkspaceServerStorage::uploadAttachment(qint64 en
     parts.append(wv::textPart(u"title"_s, title));
     parts.append(*file);
     const QUrl url = self.requestUrl({});
-    const HttpResponse response = co_await wv::postMultipart(url, parts, uploadTimeout, HttpRequest::Limit::UntilHead);
+    const HttpResponse response = co_await HttpClient::postMultipart(url, parts, uploadTimeout, HttpRequest::Limit::UntilHead);
     if (!response.hasReply()) {
         log(u"UPLOAD !! entity="_s + entity + u" NETWORK_ERROR="_s + response.errorText);
         log(u"UPLOAD !! stack="_s + noStackTrace);

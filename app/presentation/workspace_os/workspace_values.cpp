@@ -6,7 +6,6 @@
 
 #include <QCborArray>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -238,44 +237,6 @@ QList<QCborMap> objectElements(const QCborValue &value)
             result.append(element.toMap());
     }
     return result;
-}
-
-QCoro::Task<HttpResponse> postMultipart(QUrl url, QList<MultipartField> fields, std::chrono::milliseconds timeout,
-                                        HttpRequest::Limit limit)
-{
-    const QByteArray boundary =
-        "----velmoranda" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
-    HttpRequest request;
-    request.method = "POST";
-    request.url = std::move(url);
-    request.headers = {{"Content-Type", "multipart/form-data; boundary=" + boundary}};
-    request.body = HttpClient::multipartBody(fields, boundary);
-    request.timeout = timeout;
-    request.limit = limit;
-    co_return co_await HttpClient::send(std::move(request));
-}
-
-QCoro::Task<HttpResponse> postJson(QUrl url, QCborMap body, std::chrono::milliseconds timeout)
-{
-    HttpRequest request;
-    request.method = "POST";
-    request.url = std::move(url);
-    request.headers = {{"Content-Type", "application/json; charset=utf-8"}};
-    request.body = writeJson(body);
-    request.timeout = timeout;
-    co_return co_await HttpClient::send(std::move(request));
-}
-
-QCoro::Task<HttpResponse> postForm(QUrl url, QueryItems fields, std::chrono::milliseconds timeout,
-                                   QByteArray contentType)
-{
-    HttpRequest request;
-    request.method = "POST";
-    request.url = std::move(url);
-    request.headers = {{"Content-Type", contentType}};
-    request.body = HttpClient::encodeQuery(fields);
-    request.timeout = timeout;
-    co_return co_await HttpClient::send(std::move(request));
 }
 
 std::optional<MultipartField> filePart(const QString &path, const QString &fileName)

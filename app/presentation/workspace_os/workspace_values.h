@@ -9,9 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <qcoro/qcorotask.h>
-
-#include <chrono>
 #include <initializer_list>
 #include <optional>
 
@@ -69,15 +66,6 @@ QString unreadableBodyMessage(const HttpResponse &response);
 
 // Copies the JSON-object elements of a list value, in order.
 QList<QCborMap> objectElements(const QCborValue &value);
-
-// Requests the workspace clients share. A multipart POST with the given time limit (whole
-// exchange, or only until the reply head); a JSON POST whose body keeps the map's key order
-// ("Content-Type: application/json; charset=utf-8"); a form POST with the given content type.
-QCoro::Task<HttpResponse> postMultipart(QUrl url, QList<MultipartField> fields, std::chrono::milliseconds timeout,
-                                        HttpRequest::Limit limit);
-QCoro::Task<HttpResponse> postJson(QUrl url, QCborMap body, std::chrono::milliseconds timeout);
-QCoro::Task<HttpResponse> postForm(QUrl url, QueryItems fields, std::chrono::milliseconds timeout,
-                                   QByteArray contentType = "application/x-www-form-urlencoded; charset=utf-8");
 
 // A file part named "file" read from a local path; none when the file cannot be read.
 std::optional<MultipartField> filePart(const QString &path, const QString &fileName);
