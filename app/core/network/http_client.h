@@ -66,9 +66,10 @@ using ProgressHandler = std::function<void(qint64 sent, qint64 total)>;
 // - is logged as method, address without query or user info, outcome and time: never a body,
 //   a header value, a password or a token.
 // Ways of failing: an address that is not http(s) with a host is Refused and nothing is sent;
-// a connection, TLS or proxy failure is Network; the time limit running out is Timeout. Any
-// status the server sends (4xx and 5xx included) is a reply with its status, headers and body,
-// and a redirect not followed is its 3xx reply with the Location header and no body.
+// a connection, TLS or proxy failure, or a connection closed before the declared body arrived,
+// is Network; the time limit running out is Timeout. Any status the server sends (4xx and 5xx
+// included) is a reply with its status, headers and body, and a redirect not followed is its
+// 3xx reply with the Location header and no body.
 class HttpClient
 {
 public:
