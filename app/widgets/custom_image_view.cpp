@@ -65,7 +65,9 @@ QCoro::Task<QImage> fetchNetworkImage(QString url)
     if (QImage cached = readCachedImage(path); !cached.isNull())
         co_return cached;
 
-    const HttpResponse response = co_await HttpClient::get(QUrl(url), {}, networkImageTimeout);
+    // An image may be served from wherever its host sends it (a media store, a CDN).
+    const HttpResponse response =
+        co_await HttpClient::get(QUrl(url), {}, networkImageTimeout, HttpRequest::Redirects::AnyOrigin);
     if (!response.isHttpSuccess()) {
         qDebug().noquote() << "[IMAGE] network image not loaded:"
                            << QUrl(url).toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)

@@ -4,6 +4,7 @@
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/test_registry.h"
 
+#include <QCborMap>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -21,6 +22,13 @@ template <class Task>
 auto finish(Task &&task)
 {
     return QCoro::waitFor(std::forward<Task>(task));
+}
+
+// Lets what the server has sent so far reach the client: Qt reads every connection of the
+// manager on one thread, so a request sent after that and awaited is read behind it.
+void settle(const testing::ScriptedHttpServer &server)
+{
+    finish(HttpClient::get(server.url(QStringLiteral("/barrier")), {}, 5s));
 }
 
 quint16 closedPort()
@@ -114,6 +122,24 @@ private Q_SLOTS:
         QCOMPARE(ApiReply::fromResponse(response).failure(), ApiReply::Failure::Network);
     }
 
+    // Qt ends some replies whose connection closes in the middle of the body as if they were
+    // whole (about one in three here), so the case is tried twenty times.
+    void bodyCutShortIsANetworkFailure()
+    {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            testing::ScriptedHttpServer server;
+            server.on(QStringLiteral("/cut"), ScriptedReply::headThenStall());
+            QSignalSpy received(&server, &testing::ScriptedHttpServer::requestReceived);
+            auto task = HttpClient::get(server.url(QStringLiteral("/cut")), {}, 5s);
+            QVERIFY(received.wait());
+            settle(server); // the head has been read: the body is what goes missing
+            server.dropAllConnections();
+            const HttpResponse response = finish(std::move(task));
+            QCOMPARE(response.error, HttpResponse::Error::Network);
+            QCOMPARE(ApiReply::fromResponse(response).failure(), ApiReply::Failure::Network);
+        }
+    }
+
     void invalidAddressIsRefusedWithoutSending()
     {
         const HttpResponse response = finish(HttpClient::get(QUrl(QStringLiteral("ftp://example.org/x"))));
@@ -144,17 +170,20 @@ private Q_SLOTS:
         testing::ManualClock clock;
         testing::ScriptedHttpServer server;
         server.on(QStringLiteral("/half"), ScriptedReply::headThenStall());
+        QSignalSpy received(&server, &testing::ScriptedHttpServer::requestReceived);
 
         HttpRequest request;
         request.url = server.url(QStringLiteral("/half"));
         request.timeout = 5s;
         std::optional<HttpResponse> response;
-        QCoro::connect(HttpClient::send(request), this, [&response](HttpResponse r) { response = std::move(r); });
-        QTRY_COMPARE(server.requestCount(QStringLiteral("/half")), 1);
-        QTest::qWait(50); // the head reaches the client
+        QObject receiver;
+        QCoro::connect(HttpClient::send(request), &receiver, [&response](HttpResponse r) { response = std::move(r); });
+        QVERIFY(received.wait());
+        settle(server); // the head reaches the client
         clock.advance(5001ms);
         QTRY_VERIFY(response.has_value());
         QCOMPARE(response->error, HttpResponse::Error::Timeout);
+        QCOMPARE(response->status, 200); // the head had arrived before the limit ran out
     }
 
     void untilHeadLimitStopsWhenTheHeadArrives()
@@ -162,20 +191,179 @@ private Q_SLOTS:
         testing::ManualClock clock;
         testing::ScriptedHttpServer server;
         server.on(QStringLiteral("/half"), ScriptedReply::headThenStall());
+        QSignalSpy received(&server, &testing::ScriptedHttpServer::requestReceived);
 
         HttpRequest request;
         request.url = server.url(QStringLiteral("/half"));
         request.timeout = 5s;
         request.limit = HttpRequest::Limit::UntilHead;
         std::optional<HttpResponse> response;
-        QCoro::connect(HttpClient::send(request), this, [&response](HttpResponse r) { response = std::move(r); });
-        QTRY_COMPARE(server.requestCount(QStringLiteral("/half")), 1);
-        QTest::qWait(50);
+        QObject receiver;
+        QCoro::connect(HttpClient::send(request), &receiver, [&response](HttpResponse r) { response = std::move(r); });
+        QVERIFY(received.wait());
+        settle(server);
         clock.advance(60s);
         QVERIFY(!response.has_value());
         server.dropAllConnections();
         QTRY_VERIFY(response.has_value());
         QCOMPARE(response->error, HttpResponse::Error::Network);
+    }
+
+    void untilHeadLimitWaitsForTheHeadAfterARedirect()
+    {
+        testing::ManualClock clock;
+        testing::ScriptedHttpServer server;
+        server.on(QStringLiteral("/start"), ScriptedReply::redirect("/final"));
+        server.on(QStringLiteral("/final"), ScriptedReply::stall());
+
+        HttpRequest request;
+        request.url = server.url(QStringLiteral("/start"));
+        request.timeout = 5s;
+        request.limit = HttpRequest::Limit::UntilHead;
+        std::optional<HttpResponse> response;
+        QObject receiver;
+        QCoro::connect(HttpClient::send(request), &receiver, [&response](HttpResponse r) { response = std::move(r); });
+        QTRY_COMPARE(server.requestCount(QStringLiteral("/final")), 1); // the redirect's head was read
+        clock.advance(5001ms);
+        QTRY_VERIFY(response.has_value());
+        QCOMPARE(response->error, HttpResponse::Error::Timeout);
+    }
+
+    // Each reply takes 400 ms of test time and the server works on six at once, so one request
+    // is well inside its 1 s limit while the sixty take 4 s: only a limit that starts when the
+    // request leaves the queue lets them all through.
+    void aBurstQueuesWithoutUsingUpItsTimeLimits()
+    {
+        testing::ManualClock clock;
+        testing::ScriptedHttpServer server;
+        ScriptedReply slow = ScriptedReply::json(QJsonObject{{"success", true}});
+        slow.held = true;
+        server.on(QStringLiteral("/slow"), slow);
+
+        QList<HttpResponse> responses;
+        QObject receiver;
+        for (int i = 0; i < 60; ++i) {
+            QCoro::connect(HttpClient::get(server.url(QStringLiteral("/slow")), {}, 1s), &receiver,
+                           [&responses](HttpResponse r) { responses.append(std::move(r)); });
+        }
+        for (int round = 0; round < 10; ++round) {
+            QTRY_COMPARE(server.heldCount(), 6);
+            clock.advance(400ms);
+            server.releaseHeld();
+        }
+        QTRY_COMPARE(responses.size(), 60);
+        for (const HttpResponse &response : std::as_const(responses))
+            QVERIFY2(response.isHttpSuccess(), qPrintable(response.errorText));
+    }
+
+    void aSeventhRequestWaitsForOneOfSixWhileOtherOriginsGoOn()
+    {
+        testing::ManualClock clock;
+        testing::ScriptedHttpServer busy;
+        testing::ScriptedHttpServer other; // another port: another origin
+        ScriptedReply slow = ScriptedReply::json(QJsonObject{{"success", true}});
+        slow.held = true;
+        busy.on(QStringLiteral("/slow"), slow);
+        other.on(QStringLiteral("/ok"), ScriptedReply::json(QJsonObject{{"success", true}}));
+
+        QList<HttpResponse> responses;
+        QObject receiver;
+        for (int i = 0; i < 7; ++i) {
+            QCoro::connect(HttpClient::get(busy.url(QStringLiteral("/slow")), {}, 5s), &receiver,
+                           [&responses](HttpResponse r) { responses.append(std::move(r)); });
+        }
+        QTRY_COMPARE(busy.heldCount(), 6);
+        QCOMPARE(clock.activeTimerCount(), 6); // a limit starts when Qt takes the request
+
+        std::optional<HttpResponse> elsewhere;
+        QCoro::connect(HttpClient::get(other.url(QStringLiteral("/ok")), {}, 5s), &receiver,
+                       [&elsewhere](HttpResponse r) { elsewhere = std::move(r); });
+        QTRY_VERIFY(elsewhere.has_value());
+        QVERIFY(elsewhere->isHttpSuccess());
+        QCOMPARE(busy.requestCount(QStringLiteral("/slow")), 6);
+
+        busy.releaseHeld(1);
+        QTRY_COMPARE(busy.requestCount(QStringLiteral("/slow")), 7);
+        QCOMPARE(responses.size(), 1);
+        QCOMPARE(busy.heldCount(), 6);
+        busy.releaseHeld();
+        QTRY_COMPARE(responses.size(), 7);
+        for (const HttpResponse &response : std::as_const(responses))
+            QVERIFY2(response.isHttpSuccess(), qPrintable(response.errorText));
+    }
+
+    void redirects_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("toOtherOrigin");
+        QTest::addColumn<bool>("anyOrigin");
+        QTest::addColumn<QString>("credential");
+        QTest::addColumn<bool>("followed");
+
+        QTest::newRow("same origin GET") << QByteArray("GET") << QByteArray() << 302 << false << false << QString()
+                                         << true;
+        QTest::newRow("same origin POST keeps its body")
+            << QByteArray("POST") << QByteArray("a=1") << 307 << false << false << QString() << true;
+        QTest::newRow("other origin GET by default")
+            << QByteArray("GET") << QByteArray() << 302 << true << false << QString() << false;
+        QTest::newRow("other origin GET marked any origin")
+            << QByteArray("GET") << QByteArray() << 301 << true << true << QString() << true;
+        QTest::newRow("other origin POST marked any origin, 307")
+            << QByteArray("POST") << QByteArray("a=1") << 307 << true << true << QString() << false;
+        QTest::newRow("other origin POST marked any origin, 303")
+            << QByteArray("POST") << QByteArray("a=1") << 303 << true << true << QString() << false;
+        QTest::newRow("other origin GET with Authorization")
+            << QByteArray("GET") << QByteArray() << 302 << true << true << QStringLiteral("authorization") << false;
+        QTest::newRow("other origin GET with a password in the address")
+            << QByteArray("GET") << QByteArray() << 302 << true << true << QStringLiteral("password") << false;
+    }
+
+    void redirects()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(bool, toOtherOrigin);
+        QFETCH(bool, anyOrigin);
+        QFETCH(QString, credential);
+        QFETCH(bool, followed);
+        testing::ScriptedHttpServer origin;
+        testing::ScriptedHttpServer other; // another port: another origin
+        const QByteArray location = toOtherOrigin ? other.url(QStringLiteral("/final")).toEncoded() : "/final";
+        origin.on(QStringLiteral("/start"), ScriptedReply::redirect(location, status));
+        origin.on(QStringLiteral("/final"), ScriptedReply::json(QJsonObject{{"at", "origin"}}));
+        other.on(QStringLiteral("/final"), ScriptedReply::json(QJsonObject{{"at", "other"}}));
+
+        HttpRequest request;
+        request.method = method;
+        request.url = origin.url(QStringLiteral("/start"));
+        request.body = body;
+        request.timeout = 5s;
+        if (anyOrigin)
+            request.redirects = HttpRequest::Redirects::AnyOrigin;
+        if (credential == u"authorization")
+            request.headers = {{"Authorization", "Bearer secret-token"}};
+        if (credential == u"password") {
+            request.url.setUserName(QStringLiteral("coach"));
+            request.url.setPassword(QStringLiteral("secret"));
+        }
+        const HttpResponse response = finish(HttpClient::send(request));
+
+        const int arrivals = origin.requestCount(QStringLiteral("/final")) + other.requestCount(QStringLiteral("/final"));
+        if (followed) {
+            QCOMPARE(response.status, 200);
+            QCOMPARE(arrivals, 1);
+            const auto arrived = (toOtherOrigin ? other : origin).lastRequest(QStringLiteral("/final"));
+            QCOMPARE(arrived.method, method);
+            QCOMPARE(arrived.body, body);
+        } else {
+            QCOMPARE(response.error, HttpResponse::Error::None);
+            QCOMPARE(response.status, status);
+            QCOMPARE(response.header("Location"), location);
+            QCOMPARE(arrivals, 0);
+        }
     }
 
     void queryValuesArePercentEncoded()
@@ -205,16 +393,19 @@ private Q_SLOTS:
         QCOMPARE(request.formValue(QStringLiteral("note")), QStringLiteral("1+1 & more"));
     }
 
-    void postJsonSendsTheObject()
+    void postJsonSendsTheKeysInTheirOrder()
     {
         testing::ScriptedHttpServer server;
         server.on(QStringLiteral("/j"), ScriptedReply::json(QJsonObject{{"status", "success"}}));
-        const QJsonObject body{{"email", "a@b.ru"}, {"count", 3}};
+        QCborMap body;
+        body.insert(QStringLiteral("email"), QStringLiteral("a@b.ru"));
+        body.insert(QStringLiteral("count"), 3);
+        body.insert(QStringLiteral("weight"), 70.0);
         const auto response = finish(HttpClient::postJson(server.url(QStringLiteral("/j")), body));
         QVERIFY(ApiReply::fromResponse(response).ok());
         const auto request = server.lastRequest(QStringLiteral("/j"));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
-        QCOMPARE(request.jsonBody(), body);
+        QCOMPARE(request.body, QByteArray(R"({"email":"a@b.ru","count":3,"weight":70.0})"));
     }
 
     void multipartReportsProgressAndSendsParts()
@@ -228,7 +419,7 @@ private Q_SLOTS:
             server.url(QStringLiteral("/u")),
             {{QStringLiteral("user_id"), "5", {}, {}},
              {QStringLiteral("file"), file, QStringLiteral("photo \"1\".jpg"), QStringLiteral("image/jpeg")}},
-            30s, [&](qint64 sent, qint64 total) {
+            30s, HttpRequest::Limit::WholeExchange, [&](qint64 sent, qint64 total) {
                 lastSent = qMax(lastSent, sent);
                 lastTotal = qMax(lastTotal, total);
             }));

@@ -35,6 +35,11 @@ QByteArray reasonPhrase(int status)
     case 200: return "OK";
     case 201: return "Created";
     case 204: return "No Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
@@ -125,6 +130,13 @@ ScriptedReply ScriptedReply::fromFile(const QString &relativePath, int status)
     return raw(file.readAll(), "application/json; charset=utf-8", status);
 }
 
+ScriptedReply ScriptedReply::redirect(QByteArray location, int status)
+{
+    ScriptedReply reply = raw({}, {}, status);
+    reply.headers = {{"Location", std::move(location)}};
+    return reply;
+}
+
 ScriptedReply ScriptedReply::drop()
 {
     ScriptedReply reply;
@@ -199,6 +211,17 @@ void ScriptedHttpServer::dropAllConnections()
     const auto sockets = m_buffers.keys();
     for (QTcpSocket *socket : sockets)
         socket->abort();
+}
+
+void ScriptedHttpServer::releaseHeld(int count)
+{
+    const qsizetype released = count < 0 ? m_held.size() : qMin<qsizetype>(count, m_held.size());
+    const auto due = m_held.mid(0, released);
+    m_held.remove(0, released);
+    for (const auto &[socket, reply] : due) {
+        if (socket)
+            respond(socket, reply);
+    }
 }
 
 void ScriptedHttpServer::accept()
@@ -279,6 +302,10 @@ void ScriptedHttpServer::answer(QTcpSocket *socket, const RecordedRequest &reque
     if (const auto responder = m_responders.constFind(request.path); responder != m_responders.cend())
         chosen = (*responder)(request);
     const ScriptedReply reply = chosen ? *chosen : replyFor(request.path);
+    if (reply.held) {
+        m_held.append({QPointer<QTcpSocket>(socket), reply});
+        return;
+    }
     if (reply.delayMs <= 0) {
         respond(socket, reply);
         return;
@@ -309,6 +336,8 @@ void ScriptedHttpServer::respond(QTcpSocket *socket, const ScriptedReply &reply)
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty())
         head += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto &[name, value] : reply.headers)
+        head += name + ": " + value + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: keep-alive\r\n\r\n";
     socket->write(head + reply.body);
     socket->flush();

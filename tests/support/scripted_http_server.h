@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QQueue>
 #include <QUrl>
 
@@ -51,7 +52,9 @@ struct ScriptedReply
     int status = 200;
     QByteArray contentType = "application/json; charset=utf-8";
     QByteArray body;
-    int delayMs = 0; // wall-clock delay before answering
+    QList<QPair<QByteArray, QByteArray>> headers; // sent after Content-Type
+    int delayMs = 0;   // wall-clock delay before answering
+    bool held = false; // answered only when the test calls releaseHeld()
 
     static ScriptedReply json(const QJsonValue &value, int status = 200);
     static ScriptedReply raw(QByteArray body, QByteArray contentType = "application/json", int status = 200);
@@ -59,6 +62,8 @@ struct ScriptedReply
                               QByteArray body = "<!DOCTYPE html><html><body><h1>502 Bad Gateway</h1></body></html>");
     // A recorded reply: a JSON file under tests/data/.
     static ScriptedReply fromFile(const QString &relativePath, int status = 200);
+    // A redirect: `location` in the Location header, no body.
+    static ScriptedReply redirect(QByteArray location, int status = 302);
     static ScriptedReply drop();
     static ScriptedReply stall();
     static ScriptedReply headThenStall(int status = 200);
@@ -95,6 +100,10 @@ public:
     void clearRequests() { m_requests.clear(); }
     // Cuts every open connection, as a server going away would.
     void dropAllConnections();
+    // Held replies not yet sent: the requests the server is working on.
+    int heldCount() const { return int(m_held.size()); }
+    // Sends the first `count` held replies (all of them by default), oldest first.
+    void releaseHeld(int count = -1);
 
 Q_SIGNALS:
     void requestReceived(const QString &path);
@@ -114,6 +123,7 @@ private:
     QHash<QString, Responder> m_responders;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<RecordedRequest> m_requests;
+    QList<QPair<QPointer<QTcpSocket>, ScriptedReply>> m_held;
 };
 
 } // namespace testing

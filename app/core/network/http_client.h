@@ -3,7 +3,6 @@
 #include "core/network/http_response.h"
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -14,7 +13,10 @@
 #include <chrono>
 #include <functional>
 
+class QCborMap;
+
 using QueryItems = QList<QPair<QString, QString>>;
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
 // One part of a multipart/form-data body.
 struct MultipartField
@@ -32,19 +34,42 @@ struct HttpRequest
         UntilHead,     // the time limit stops once the status and headers arrived
     };
 
+    enum class Redirects {
+        SameOrigin, // followed only to the same scheme, host and port
+        AnyOrigin,  // followed anywhere over http(s) except from https to http; honoured only
+                    // for a GET without a body or credentials (a media download), which the
+                    // caller marks so; any other request keeps to its origin
+    };
+
     QByteArray method = "GET";
     QUrl url;
-    QList<QPair<QByteArray, QByteArray>> headers;
+    HttpHeaders headers;
     QByteArray body;
     std::chrono::milliseconds timeout{30000};
     Limit limit = Limit::WholeExchange;
+    Redirects redirects = Redirects::SameOrigin;
 };
 
 using ProgressHandler = std::function<void(qint64 sent, qint64 total)>;
 
-// The application's one HTTP layer. Every request has a time limit (30 s unless the caller
-// names one); query and form values are percent-encoded here, "+" and "&" included; no
-// body is ever logged, since bodies carry passwords.
+// The application's one HTTP layer. Every request:
+// - waits its turn: at most six requests per origin (scheme, host and port) are with Qt at
+//   once and the rest queue here in the order sent, so a burst of a hundred requests does not
+//   eat into their time limits, and a busy origin never holds up another;
+// - has a time limit (30 s unless the caller names one), which starts when the request leaves
+//   the queue and covers the whole exchange or only the wait for the reply head (Limit);
+// - follows redirects within its origin only, unless it asks for any origin (Redirects); a
+//   request with a body, an Authorization header or a password in its address never leaves
+//   its origin, and none goes from https to http;
+// - has query and form values percent-encoded here, "+" and "&" included; JSON bodies keep
+//   the key order they were built in;
+// - is logged as method, address without query or user info, outcome and time: never a body,
+//   a header value, a password or a token.
+// Ways of failing: an address that is not http(s) with a host is Refused and nothing is sent;
+// a connection, TLS or proxy failure, or a connection closed before the declared body arrived,
+// is Network; the time limit running out is Timeout. Any status the server sends (4xx and 5xx
+// included) is a reply with its status, headers and body, and a redirect not followed is its
+// 3xx reply with the Location header and no body.
 class HttpClient
 {
 public:
@@ -53,14 +78,18 @@ public:
     static QCoro::Task<HttpResponse> send(HttpRequest request, ProgressHandler uploadProgress = {});
 
     static QCoro::Task<HttpResponse> get(QUrl url, QueryItems query = {},
-                                         std::chrono::milliseconds timeout = defaultTimeout);
-    static QCoro::Task<HttpResponse> postJson(QUrl url, QJsonObject body,
+                                         std::chrono::milliseconds timeout = defaultTimeout,
+                                         HttpRequest::Redirects redirects = HttpRequest::Redirects::SameOrigin);
+    // The body keeps the map's key order: a server may read the keys in the order sent.
+    static QCoro::Task<HttpResponse> postJson(QUrl url, QCborMap body,
                                               std::chrono::milliseconds timeout = defaultTimeout,
-                                              QList<QPair<QByteArray, QByteArray>> headers = {});
+                                              QByteArray contentType = "application/json");
     static QCoro::Task<HttpResponse> postForm(QUrl url, QueryItems fields,
-                                              std::chrono::milliseconds timeout = defaultTimeout);
+                                              std::chrono::milliseconds timeout = defaultTimeout,
+                                              QByteArray contentType = "application/x-www-form-urlencoded");
     static QCoro::Task<HttpResponse> postMultipart(QUrl url, QList<MultipartField> fields,
                                                    std::chrono::milliseconds timeout = defaultTimeout,
+                                                   HttpRequest::Limit limit = HttpRequest::Limit::WholeExchange,
                                                    ProgressHandler uploadProgress = {});
 
     // "a=1&b=x%2By": every value and key percent-encoded (RFC 3986 unreserved kept).

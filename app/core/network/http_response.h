@@ -11,7 +11,7 @@ struct HttpResponse
 {
     enum class Error {
         None,
-        Network,     // refused, reset, unreachable host, TLS failure
+        Network,     // refused, reset, unreachable host, TLS failure, a body cut short
         Timeout,     // the request's own time limit ran out
         Refused,     // the client would not send it (an insecure or invalid address)
     };

@@ -149,8 +149,8 @@ QCoro::Task<QCborMap> PersonalWorkspaceOsService::uploadFile(QString category, Q
     if (parentId && *parentId > 0)
         parts.append(workspace_values::textPart(u"parent_id"_s, QString::number(*parentId)));
     parts.append(*file);
-    const HttpResponse response = co_await workspace_values::postMultipart(scriptUrl(u"upload.php"), parts,
-                                                                           uploadTimeout, HttpRequest::Limit::UntilHead);
+    const HttpResponse response = co_await HttpClient::postMultipart(scriptUrl(u"upload.php"), parts, uploadTimeout,
+                                                                      HttpRequest::Limit::UntilHead);
     if (!response.hasReply())
         co_return failure(prefix + ApiReply::transportMessage(response));
     const QCborMap reply = decodeBody(QString::fromUtf8(response.body));

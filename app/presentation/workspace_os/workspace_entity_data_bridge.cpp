@@ -23,6 +23,9 @@ namespace {
 
 using Rows = WorkspaceEntityDataBridge::Rows;
 
+// The type these scripts are sent JSON with, charset included.
+const QByteArray jsonType = "application/json; charset=utf-8";
+
 QUrl api(const QString &endpoint)
 {
     return Endpoints::api(endpoint);
@@ -241,7 +244,7 @@ QCoro::Task<Result<bool>> WorkspaceEntityDataBridge::saveTeamProfile(QString cat
                                  wv::textPart(u"name"_s, trimmedName),
                                  wv::textPart(u"category"_s, trimmedCategory.isEmpty() ? u"Футбол"_s : trimmedCategory)};
     const QUrl url = api(u"update_team_profile.php"_s);
-    const HttpResponse response = co_await wv::postMultipart(url, fields, 20s, HttpRequest::Limit::UntilHead);
+    const HttpResponse response = co_await HttpClient::postMultipart(url, fields, 20s, HttpRequest::Limit::UntilHead);
     if (!response.hasReply())
         co_return Result<bool>::failure(ApiReply::transportMessage(response));
     co_return reportsSuccess(decode(response.text()));
@@ -285,7 +288,7 @@ QCoro::Task<QCborMap> WorkspaceEntityDataBridge::loadTrainerProfile(QCborMap tra
     QCborMap body;
     body.insert(u"trainer_id"_s, id);
     const QUrl url = api(u"get_trainer_profile.php"_s);
-    const HttpResponse response = co_await wv::postJson(url, body, 15s);
+    const HttpResponse response = co_await HttpClient::postJson(url, body, 15s, jsonType);
     if (!response.hasReply())
         co_return trainer;
     const QCborMap profile = map(decode(response.text()), {u"profile"_s, u"trainer"_s, u"user"_s, u"data"_s});
@@ -307,7 +310,7 @@ QCoro::Task<Result<bool>> WorkspaceEntityDataBridge::saveTrainerProfile(QCborMap
     for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
         body.insert(it.key(), it.value());
     const QUrl url = api(u"update_trainer_profile.php"_s);
-    const HttpResponse response = co_await wv::postJson(url, body, 20s);
+    const HttpResponse response = co_await HttpClient::postJson(url, body, 20s, jsonType);
     if (!response.hasReply())
         co_return Result<bool>::failure(ApiReply::transportMessage(response));
     co_return reportsSuccess(decode(response.text()));
@@ -442,7 +445,7 @@ QCoro::Task<Status> WorkspaceEntityDataBridge::uploadTrainerDocuments(qint64 clu
         fields.append(wv::textPart(u"issue_date"_s, today));
         fields.append(*file);
 
-        const HttpResponse response = co_await wv::postMultipart(url, fields, 90s, HttpRequest::Limit::UntilHead);
+        const HttpResponse response = co_await HttpClient::postMultipart(url, fields, 90s, HttpRequest::Limit::UntilHead);
         if (!response.hasReply())
             co_return Status::failure(ApiReply::transportMessage(response));
         if (!storedTrainerDocument(response))
@@ -475,7 +478,7 @@ QCoro::Task<Status> WorkspaceEntityDataBridge::updateTrainerDocument(qint64 club
     fields.append(wv::textPart(u"issue_date"_s, edit.issueDate.trimmed()));
 
     const QUrl url = api(u"trainer_hr/save_trainer_document.php"_s);
-    const HttpResponse response = co_await wv::postMultipart(url, fields, 45s, HttpRequest::Limit::UntilHead);
+    const HttpResponse response = co_await HttpClient::postMultipart(url, fields, 45s, HttpRequest::Limit::UntilHead);
     if (!response.hasReply())
         co_return Status::failure(ApiReply::transportMessage(response));
     if (!storedTrainerDocument(response))

@@ -4,6 +4,7 @@
 #include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
+#include "core/network/http_client.h"
 #include "core/utils/pref_utils.h"
 #include "presentation/workspace_os/workspace_values.h"
 #include "toolkit/clock.h"
@@ -166,7 +167,7 @@ std::optional<MultipartField> pickedFilePart(const WorkspacePickedFile &file, QS
 QCoro::Task<Status> postFormWrite(QUrl address, QueryItems fields, std::chrono::milliseconds timeout,
                                   bool (*accept)(const Reply &), QString failure)
 {
-    const HttpResponse response = co_await wv::postForm(address, fields, timeout, formType.toUtf8());
+    const HttpResponse response = co_await HttpClient::postForm(address, fields, timeout, formType.toUtf8());
     if (!response.hasReply())
         co_return Status::failure(ApiReply::transportMessage(response));
     const Reply reply = decodeReply(response);
@@ -292,7 +293,8 @@ QCoro::Task<Status> WorkspacePlayerDataBridge::uploadMedicalAttachment(QString c
     current.append(wv::textPart(u"record_date"_s, recordDate));
     current.append(*currentFile);
     const QUrl currentUrl(base + u"/medical/save_medical_record.php"_s);
-    const HttpResponse first = co_await wv::postMultipart(currentUrl, current, 90s, HttpRequest::Limit::UntilHead);
+    const HttpResponse first =
+        co_await HttpClient::postMultipart(currentUrl, current, 90s, HttpRequest::Limit::UntilHead);
     if (!first.hasReply())
         co_return Status::failure(ApiReply::transportMessage(first));
     const Reply firstReply = decodeReply(first);
@@ -313,7 +315,8 @@ QCoro::Task<Status> WorkspacePlayerDataBridge::uploadMedicalAttachment(QString c
     legacy.append(wv::textPart(u"comment"_s, comment.trimmed()));
     legacy.append(*legacyFile);
     const QUrl legacyUrl(base + u"/medical/add_record.php"_s);
-    const HttpResponse second = co_await wv::postMultipart(legacyUrl, legacy, 90s, HttpRequest::Limit::UntilHead);
+    const HttpResponse second =
+        co_await HttpClient::postMultipart(legacyUrl, legacy, 90s, HttpRequest::Limit::UntilHead);
     if (!second.hasReply())
         co_return Status::failure(ApiReply::transportMessage(second));
     const Reply secondReply = decodeReply(second);
@@ -349,7 +352,8 @@ QCoro::Task<Status> WorkspacePlayerDataBridge::updateMedicalRecord(QString comme
     current.append(wv::textPart(u"note"_s, noteParts.join(u"\n\n"_s)));
     current.append(wv::textPart(u"record_date"_s, recordDate));
     const QUrl currentUrl(base + u"/medical/save_medical_record.php"_s);
-    const HttpResponse first = co_await wv::postMultipart(currentUrl, current, 30s, HttpRequest::Limit::UntilHead);
+    const HttpResponse first =
+        co_await HttpClient::postMultipart(currentUrl, current, 30s, HttpRequest::Limit::UntilHead);
     if (!first.hasReply())
         co_return Status::failure(ApiReply::transportMessage(first));
     const Reply firstReply = decodeReply(first);
@@ -363,7 +367,8 @@ QCoro::Task<Status> WorkspacePlayerDataBridge::updateMedicalRecord(QString comme
                                  wv::textPart(u"date"_s, recordDate),
                                  wv::textPart(u"comment"_s, comment.trimmed())};
     const QUrl legacyUrl(base + u"/medical/update_record.php"_s);
-    const HttpResponse second = co_await wv::postMultipart(legacyUrl, legacy, 30s, HttpRequest::Limit::UntilHead);
+    const HttpResponse second =
+        co_await HttpClient::postMultipart(legacyUrl, legacy, 30s, HttpRequest::Limit::UntilHead);
     if (!second.hasReply())
         co_return Status::failure(ApiReply::transportMessage(second));
     const Reply secondReply = decodeReply(second);

@@ -23,6 +23,9 @@ namespace {
 using Rows = WorkspaceRootDataBridge::Rows;
 using Nodes = QList<WorkspaceFinderNode>;
 
+// The type these scripts are sent JSON with, charset included.
+const QByteArray jsonType = "application/json; charset=utf-8";
+
 // The first key whose printed, trimmed value is neither empty nor "null" in any letter case.
 QString first(const QCborMap &record, std::initializer_list<QStringView> keys, const QString &fallback = {})
 {
@@ -657,7 +660,7 @@ QCoro::Task<Rows> WorkspaceRootDataBridge::loadPlanFolderTree() const
     QCborMap body;
     body.insert(u"club_id"_s, m_clubId);
     const QUrl url = Endpoints::api(u"list_plan_folders.php"_s);
-    const HttpResponse response = co_await wv::postJson(url, body, 12s);
+    const HttpResponse response = co_await HttpClient::postJson(url, body, 12s, jsonType);
     const auto reply = acceptedObject(response);
     if (!reply)
         co_return Rows();
@@ -685,7 +688,7 @@ QCoro::Task<Nodes> WorkspaceRootDataBridge::loadTrainingGraphicsForFolder(qint64
         body.insert(u"teamId"_s, id);
         body.insert(u"folder_id"_s, folderId);
         body.insert(u"folderId"_s, folderId);
-        pending.push_back({id, WorkspaceEntityDataBridge::teamName(team), wv::postJson(url, body, 12s)});
+        pending.push_back({id, WorkspaceEntityDataBridge::teamName(team), HttpClient::postJson(url, body, 12s, jsonType)});
     }
 
     Nodes nodes;

@@ -178,14 +178,8 @@ QCoro::Task<Result<QCborMap>> WorkspaceServerStorage::post(QString action, Field
     for (const auto &[key, value] : fields)
         body.insert(key, value);
 
-    HttpRequest request;
-    request.method = "POST";
-    request.url = url;
-    request.headers = {{"Content-Type", "application/json; charset=utf-8"}};
-    request.body = wv::writeJson(body);
-    request.timeout = writeTimeout;
-    request.limit = HttpRequest::Limit::WholeExchange;
-    const HttpResponse response = co_await HttpClient::send(std::move(request));
+    const HttpResponse response =
+        co_await HttpClient::postJson(url, std::move(body), writeTimeout, "application/json; charset=utf-8");
     co_return readEnvelope(u"POST"_s, meta, response, true);
 }
 
@@ -534,7 +528,7 @@ QCoro::Task<Result<QCborMap>> WorkspaceServerStorage::uploadAttachment(qint64 en
     parts.append(wv::textPart(u"title"_s, title));
     parts.append(*file);
     const QUrl url = self.requestUrl({});
-    const HttpResponse response = co_await wv::postMultipart(url, parts, uploadTimeout, HttpRequest::Limit::UntilHead);
+    const HttpResponse response = co_await HttpClient::postMultipart(url, parts, uploadTimeout, HttpRequest::Limit::UntilHead);
     if (!response.hasReply()) {
         log(u"UPLOAD !! entity="_s + entity + u" NETWORK_ERROR="_s + response.errorText);
         log(u"UPLOAD !! stack="_s + noStackTrace);

@@ -1,10 +1,6 @@
 #include "presentation/workspace_os/workspace_values.h"
 
-#include "core/json/ordered_json.h"
-#include "core/network/http_response.h"
-
 #include <QFile>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -72,11 +68,6 @@ quint32 fnv1a32(QStringView text)
     return hash;
 }
 
-QByteArray writeJson(const QCborValue &value)
-{
-    return OrderedJson::write(value);
-}
-
 QString jsonTypeName(const QCborValue &value)
 {
     switch (value.type()) {
@@ -96,44 +87,6 @@ QString jsonTypeName(const QCborValue &value)
     default:
         return u"Null"_s;
     }
-}
-
-QCoro::Task<HttpResponse> postMultipart(QUrl url, QList<MultipartField> fields, std::chrono::milliseconds timeout,
-                                        HttpRequest::Limit limit)
-{
-    const QByteArray boundary =
-        "----velmoranda" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
-    HttpRequest request;
-    request.method = "POST";
-    request.url = std::move(url);
-    request.headers = {{"Content-Type", "multipart/form-data; boundary=" + boundary}};
-    request.body = HttpClient::multipartBody(fields, boundary);
-    request.timeout = timeout;
-    request.limit = limit;
-    co_return co_await HttpClient::send(std::move(request));
-}
-
-QCoro::Task<HttpResponse> postJson(QUrl url, QCborMap body, std::chrono::milliseconds timeout)
-{
-    HttpRequest request;
-    request.method = "POST";
-    request.url = std::move(url);
-    request.headers = {{"Content-Type", "application/json; charset=utf-8"}};
-    request.body = writeJson(body);
-    request.timeout = timeout;
-    co_return co_await HttpClient::send(std::move(request));
-}
-
-QCoro::Task<HttpResponse> postForm(QUrl url, QueryItems fields, std::chrono::milliseconds timeout,
-                                   QByteArray contentType)
-{
-    HttpRequest request;
-    request.method = "POST";
-    request.url = std::move(url);
-    request.headers = {{"Content-Type", contentType}};
-    request.body = HttpClient::encodeQuery(fields);
-    request.timeout = timeout;
-    co_return co_await HttpClient::send(std::move(request));
 }
 
 std::optional<MultipartField> filePart(const QString &path, const QString &fileName)

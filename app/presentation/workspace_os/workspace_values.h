@@ -10,9 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <qcoro/qcorotask.h>
-
-#include <chrono>
 #include <optional>
 
 // The workspace data layer's own value rules: how it reads a server time, names a date, hashes
@@ -36,18 +33,6 @@ quint32 fnv1a32(QStringView text);
 
 // "List", "String", "int", "double", "bool", "Null": the type name of a decoded JSON value.
 QString jsonTypeName(const QCborValue &value);
-
-// The JSON body of the workspace's own requests (OrderedJson: key order and whole reals kept).
-QByteArray writeJson(const QCborValue &value);
-
-// Requests the workspace clients share. A multipart POST with the given time limit (whole
-// exchange, or only until the reply head); a JSON POST whose body keeps the map's key order
-// ("Content-Type: application/json; charset=utf-8"); a form POST with the given content type.
-QCoro::Task<HttpResponse> postMultipart(QUrl url, QList<MultipartField> fields, std::chrono::milliseconds timeout,
-                                        HttpRequest::Limit limit);
-QCoro::Task<HttpResponse> postJson(QUrl url, QCborMap body, std::chrono::milliseconds timeout);
-QCoro::Task<HttpResponse> postForm(QUrl url, QueryItems fields, std::chrono::milliseconds timeout,
-                                   QByteArray contentType = "application/x-www-form-urlencoded; charset=utf-8");
 
 // A file part named "file" read from a local path; none when the file cannot be read.
 std::optional<MultipartField> filePart(const QString &path, const QString &fileName);
