@@ -10,6 +10,7 @@ velmoranda_app_module(NAME core
     core/network/http_client.cpp core/network/http_client.h
     core/network/http_response.cpp core/network/http_response.h
     core/network/media_url.cpp core/network/media_url.h
+    core/time/iso_date_time.cpp core/time/iso_date_time.h
     core/time/moscow_time.cpp core/time/moscow_time.h
     core/utils/pref_utils.cpp core/utils/pref_utils.h
   DEPENDS velmoranda_toolkit velmoranda_engine velmoranda_platform_api QCoro6::Network

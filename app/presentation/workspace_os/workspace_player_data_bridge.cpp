@@ -5,6 +5,7 @@
 #include "core/network/api_reply.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
+#include "core/time/iso_date_time.h"
 #include "core/utils/pref_utils.h"
 #include "presentation/workspace_os/workspace_values.h"
 #include "toolkit/clock.h"
@@ -451,7 +452,7 @@ QCoro::Task<Rows> WorkspacePlayerDataBridge::loadDiary(qint64 clubId, QCborMap p
         seen.insert(key);
         QString dateText = json::presentText(json::firstPresent(row, {u"entry_date", u"start_at", u"updated_at", u"created_at"})).trimmed();
         dateText.replace(u' ', u'T');
-        QDateTime date = wv::parseDateTime(dateText);
+        QDateTime date = IsoDateTime::parse(dateText, Qt::LocalTime);
         if (!date.isValid())
             date = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
         kept.push_back({row, date});

@@ -17,12 +17,8 @@
 // through the shared json:: readers.
 namespace workspace_values {
 
-// An ISO 8601 date or date-time: "2025-03-14", "2025-03-14T18:30", "...:05.250",
-// with "Z" or an offset ("+03:00", "+0300", "+03"); a blank may stand for the "T".
-// Without a zone the moment is local time; with one it is given in UTC. Invalid: none.
-QDateTime parseDateTime(const QString &text);
-
-// The same after the first blank of the text is replaced by "T".
+// A server date-time (IsoDateTime) after the first blank of the text is replaced by "T";
+// without a zone the moment is local time.
 QDateTime parseServerDateTime(const QString &text);
 
 // Year-month-day with a two-digit month and day, the year as a plain number.

@@ -1,6 +1,7 @@
 #include "presentation/tracker/reports/tracker_training_report_models.h"
 
 #include "core/json/json_value.h"
+#include "core/time/iso_date_time.h"
 #include "presentation/tracker/models/tracker_json_readers.h"
 
 #include <QCborArray>
@@ -147,34 +148,8 @@ std::optional<QDateTime> serverInstant(const QString &raw)
     const qsizetype blank = text.indexOf(u' ');
     if (blank >= 0)
         text[blank] = u'T';
-    static const QRegularExpression pattern(
-        u"^([+-]?\\d{4,6})-?(\\d\\d)-?(\\d\\d)"
-        "(?:T(\\d\\d)(?::?(\\d\\d)(?::?(\\d\\d)(?:[.,](\\d+))?)?)?"
-        "([zZ]|([-+])(\\d\\d)(?::?(\\d\\d))?)?)?$"_s);
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    if (!date.isValid())
-        return std::nullopt;
-    int hour = 0, minute = 0, second = 0, millisecond = 0;
-    if (match.hasCaptured(4)) {
-        hour = match.captured(4).toInt();
-        minute = match.hasCaptured(5) ? match.captured(5).toInt() : 0;
-        second = match.hasCaptured(6) ? match.captured(6).toInt() : 0;
-        if (match.hasCaptured(7))
-            millisecond = match.captured(7).left(3).leftJustified(3, u'0').toInt();
-    }
-    const QTime time(hour, minute, second, millisecond);
-    if (!time.isValid())
-        return std::nullopt;
-    int offsetSeconds = 0;
-    if (match.hasCaptured(9)) {
-        const int hours = match.captured(10).toInt();
-        const int minutes = match.hasCaptured(11) ? match.captured(11).toInt() : 0;
-        offsetSeconds = (hours * 3600 + minutes * 60) * (match.captured(9) == u"-" ? -1 : 1);
-    }
-    return QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
+    const QDateTime instant = IsoDateTime::parse(text, Qt::UTC);
+    return instant.isValid() ? std::optional<QDateTime>(instant) : std::nullopt;
 }
 
 // Moscow wall-clock time of the server's instant, written as a local date-time, in epoch
