@@ -10,12 +10,43 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <functional>
+
 using namespace std::chrono_literals;
 using testing::ScriptedHttpServer;
 using testing::ScriptedReply;
 using trackertest::finish;
 using trackertest::path;
 using trackertest::trackerBase;
+
+using CheckinCopy = std::function<TrackerReadinessCheckin(const TrackerReadinessCheckin &)>;
+using ProfileCopy = std::function<TrackerPerformanceProfile(const TrackerPerformanceProfile &)>;
+Q_DECLARE_METATYPE(CheckinCopy)
+Q_DECLARE_METATYPE(ProfileCopy)
+Q_DECLARE_METATYPE(TrackerReadinessCheckin)
+Q_DECLARE_METATYPE(TrackerPerformanceProfile)
+
+namespace {
+
+// Every field holds a value of its own, so a copy that sets the wrong field shows.
+const TrackerReadinessCheckin baseCheckin{.playerId = 7, .checkinDate = u"2024-05-03"_qs, .hasEntry = true,
+                                          .sleepHours = 7.5, .sleepQuality = 4, .fatigue = 1, .muscleSoreness = 5,
+                                          .stress = 2, .mood = 3, .pain = 6, .rpe = 9, .rpeSessionId = 500,
+                                          .note = u"устал"_qs, .updatedAt = u"t"_qs};
+const TrackerPerformanceProfile baseProfile{.playerId = 7, .thresholdMode = u"history"_qs, .hsrThresholdKmh = 19.0,
+                                            .sprintThresholdKmh = 24.0, .accelerationThresholdMps2 = 2.1,
+                                            .decelerationThresholdMps2 = 2.4, .referenceMaxSpeedKmh = 31.0,
+                                            .matchSessionIds = {3, 4}, .updatedAt = u"t"_qs};
+
+template <class Record, class Field, class Value>
+Record with(const Record &record, Field Record::*field, Value value)
+{
+    Record copy = record;
+    copy.*field = value;
+    return copy;
+}
+
+} // namespace
 
 namespace {
 
@@ -167,6 +198,76 @@ private Q_SLOTS:
         QCOMPARE(profile.thresholdMode, mode);
         QCOMPARE(profile.hsrThresholdKmh, hsr);
         QCOMPARE(profile.matchSessionIds, matches);
+    }
+
+    // One row per argument: the copy changes that field alone.
+    void checkinCopyChangesOneFieldPerArgument_data()
+    {
+        QTest::addColumn<CheckinCopy>("copy");
+        QTest::addColumn<TrackerReadinessCheckin>("expected");
+        using C = TrackerReadinessCheckin;
+        const auto row = [](const char *name, CheckinCopy copy, const C &expected) {
+            QTest::newRow(name) << copy << expected;
+        };
+        row("nothing given", [](const C &c) { return c.copyWith(); }, baseCheckin);
+        row("hasEntry", [](const C &c) { return c.copyWith(false); }, with(baseCheckin, &C::hasEntry, false));
+        row("sleepHours", [](const C &c) { return c.copyWith({}, 30.0); }, with(baseCheckin, &C::sleepHours, 30.0));
+        row("sleepQuality", [](const C &c) { return c.copyWith({}, {}, 1); }, with(baseCheckin, &C::sleepQuality, 1));
+        row("fatigue", [](const C &c) { return c.copyWith({}, {}, {}, 4); }, with(baseCheckin, &C::fatigue, 4));
+        row("muscleSoreness", [](const C &c) { return c.copyWith({}, {}, {}, {}, 1); },
+            with(baseCheckin, &C::muscleSoreness, 1));
+        row("stress", [](const C &c) { return c.copyWith({}, {}, {}, {}, {}, 5); }, with(baseCheckin, &C::stress, 5));
+        row("mood", [](const C &c) { return c.copyWith({}, {}, {}, {}, {}, {}, 1); }, with(baseCheckin, &C::mood, 1));
+        row("pain", [](const C &c) { return c.copyWith({}, {}, {}, {}, {}, {}, {}, 10); }, with(baseCheckin, &C::pain, 10));
+        row("rpe", [](const C &c) { return c.copyWith({}, {}, {}, {}, {}, {}, {}, {}, 2); }, with(baseCheckin, &C::rpe, 2));
+        row("rpeSessionId", [](const C &c) { return c.copyWith({}, {}, {}, {}, {}, {}, {}, {}, {}, 812); },
+            with(baseCheckin, &C::rpeSessionId, std::optional<qint64>(812)));
+        row("note", [](const C &c) { return c.copyWith({}, {}, {}, {}, {}, {}, {}, {}, {}, {}, u"бодр"_qs); },
+            with(baseCheckin, &C::note, u"бодр"_qs));
+        row("clearRpeSessionId", [](const C &c) { return c.copyWith({}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, true); },
+            with(baseCheckin, &C::rpeSessionId, std::optional<qint64>()));
+        row("clear wins over a new recording",
+            [](const C &c) { return c.copyWith({}, {}, {}, {}, {}, {}, {}, {}, {}, 812, {}, true); },
+            with(baseCheckin, &C::rpeSessionId, std::optional<qint64>()));
+    }
+
+    void checkinCopyChangesOneFieldPerArgument()
+    {
+        QFETCH(CheckinCopy, copy);
+        QFETCH(TrackerReadinessCheckin, expected);
+        QCOMPARE(copy(baseCheckin), expected);
+    }
+
+    void profileCopyChangesOneFieldPerArgument_data()
+    {
+        QTest::addColumn<ProfileCopy>("copy");
+        QTest::addColumn<TrackerPerformanceProfile>("expected");
+        using P = TrackerPerformanceProfile;
+        const auto row = [](const char *name, ProfileCopy copy, const P &expected) {
+            QTest::newRow(name) << copy << expected;
+        };
+        row("nothing given", [](const P &p) { return p.copyWith(); }, baseProfile);
+        row("thresholdMode", [](const P &p) { return p.copyWith(u"manual"_qs); },
+            with(baseProfile, &P::thresholdMode, u"manual"_qs));
+        row("hsrThresholdKmh", [](const P &p) { return p.copyWith({}, 20.5); },
+            with(baseProfile, &P::hsrThresholdKmh, std::optional<double>(20.5)));
+        row("sprintThresholdKmh", [](const P &p) { return p.copyWith({}, {}, 25.5); },
+            with(baseProfile, &P::sprintThresholdKmh, std::optional<double>(25.5)));
+        row("accelerationThresholdMps2", [](const P &p) { return p.copyWith({}, {}, {}, 3.0); },
+            with(baseProfile, &P::accelerationThresholdMps2, 3.0));
+        row("decelerationThresholdMps2", [](const P &p) { return p.copyWith({}, {}, {}, {}, 3.5); },
+            with(baseProfile, &P::decelerationThresholdMps2, 3.5));
+        row("referenceMaxSpeedKmh", [](const P &p) { return p.copyWith({}, {}, {}, {}, {}, 33.0); },
+            with(baseProfile, &P::referenceMaxSpeedKmh, std::optional<double>(33.0)));
+        row("matchSessionIds", [](const P &p) { return p.copyWith({}, {}, {}, {}, {}, {}, QList<qint64>{9}); },
+            with(baseProfile, &P::matchSessionIds, QList<qint64>{9}));
+    }
+
+    void profileCopyChangesOneFieldPerArgument()
+    {
+        QFETCH(ProfileCopy, copy);
+        QFETCH(TrackerPerformanceProfile, expected);
+        QCOMPARE(copy(baseProfile), expected);
     }
 
     void copyWithKeepsWhatIsNotGiven()
