@@ -54,10 +54,13 @@ private Q_SLOTS:
         server.on(reportPath, ScriptedReply::fromFile(u"tracker_ai_archive/report_team_812.json"_qs));
         const TrackerTrainingReportApi api(trackerBase(server));
 
-        const auto report = finishInTestTime(api.loadTrainingReport(7, 3), clock);
+        // Test time moves while a request travels over loopback too, so it moves in small steps:
+        // a slow machine then adds a few tens of milliseconds to a gap, not hundreds.
+        const auto report = finishInTestTime(api.loadTrainingReport(7, 3), clock, 10ms);
         QVERIFY(report);
         QVERIFY2(report->ok(), qPrintable(report->error()));
         QCOMPARE(rawQueries(server, reportPath), (QList<QByteArray>{variantOne, variantTwo, variantThree}));
+        // A pause of 350 ms between the variants.
         for (const qint64 gap : arrivals.gaps(reportPath)) {
             QVERIFY2(gap >= 350 && gap < 750, qPrintable(QString::number(gap)));
         }
