@@ -1,5 +1,6 @@
 #include "core/network/endpoints.h"
 #include "core/utils/pref_utils.h"
+#include "engine/plugin_registry.h"
 #include "platform/sqlite_key_value_store.h"
 #include "presentation/profile_screen/controller/profile_controller.h"
 #include "presentation/profile_screen/profile_screen.h"
@@ -19,6 +20,7 @@
 using namespace std::chrono_literals;
 using profile_testing::ProfileFixture;
 using profile_testing::StoredUser;
+using testing::RefusingStore;
 using testing::ScriptedReply;
 
 namespace {
@@ -87,6 +89,17 @@ struct AccountFixture : ProfileFixture
         return true;
     }
 
+    // Swaps the preferences for a store that holds the same signed-in parent but refuses the
+    // one write that ends a session, as a full disk would.
+    std::shared_ptr<RefusingStore> refuseSessionEnd()
+    {
+        auto refusing = std::make_shared<RefusingStore>();
+        profile_testing::storeUser(*refusing, parent());
+        engine::PluginRegistry::instance().publish<platform::KeyValueStore>(refusing);
+        PrefUtils::releaseStore();
+        return refusing;
+    }
+
     QStringList presentKeys(const QStringList &keys) const
     {
         QStringList present;
@@ -133,6 +146,43 @@ private Q_SLOTS:
         QCOMPARE(PrefUtils::getUserPhoto(), std::nullopt);
         QCOMPARE(PrefUtils::getAgreedEula(), true);
         QVERIFY(fixture.server.requests().isEmpty()); // the server is told nothing
+    }
+
+    void aSessionTheStoreKeepsStaysSignedIn_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        // Bug caught: the screen goes to the login whatever clearing the session answered.
+        QTest::newRow("logout") << false;
+        // Bug caught: the server's confirmation is reported as done before the session is gone.
+        QTest::newRow("confirmed deletion") << true;
+    }
+
+    // Leaving for the login while the session stays in the store would open the previous user's
+    // session at the next start: the tab stays, says so, and the user is still signed in.
+    void aSessionTheStoreKeepsStaysSignedIn()
+    {
+        QFETCH(bool, deleting);
+        AccountFixture fixture;
+        fixture.server.on(deletePath, ScriptedReply::raw("{\"success\":true}"));
+        const auto refusing = fixture.refuseSessionEnd();
+        fixture.open(QStringLiteral("/profile_screen"));
+        QTRY_VERIFY(!fixture.screen()->isLoading());
+
+        if (deleting) {
+            QVERIFY(fixture.confirmDeletion());
+            QTRY_COMPARE(fixture.server.requestCount(deletePath), 1);
+        } else {
+            testing::click(fixture.find<QAbstractButton>(QStringLiteral("profileLogoutTile")));
+            QTRY_VERIFY(fixture.openDialog());
+            QVERIFY(fixture.answerDialog(true));
+        }
+
+        QTRY_COMPARE(fixture.noticeMessage(), QStringLiteral("Не удалось завершить сеанс на этом устройстве."));
+        QCOMPARE(fixture.noticeTitle(), QStringLiteral("Ошибка"));
+        QCOMPARE(fixture.navigator->routeNames(), QStringList{QStringLiteral("/profile_screen")});
+        QCOMPARE(PrefUtils::getIsSignIn(), true);
+        QCOMPARE(refusing->values().value(PrefUtils::prefixed(u"signIn")), QVariant(true));
+        QVERIFY(!fixture.screen()->isDeleting());
     }
 
     void theDeleteButtonWaitsForTheConfirmation()
@@ -243,6 +293,26 @@ private Q_SLOTS:
             QVERIFY(fixture.find<QAbstractButton>(QStringLiteral("profileDeleteTile"))->isEnabled());
         }
         QCOMPARE(fixture.presentKeys(keptKeys), keptKeys);
+    }
+
+    // Bug caught: the deletion sent without its 12 s limit, or with another one.
+    void aDeletionWithoutAReplyEndsAtTwelveSeconds()
+    {
+        testing::ManualClock clock;
+        AccountFixture fixture;
+        fixture.server.on(deletePath, ScriptedReply::stall());
+        fixture.open(QStringLiteral("/profile_screen"));
+        QTRY_VERIFY(!fixture.screen()->isLoading());
+        QVERIFY(fixture.confirmDeletion());
+        QTRY_COMPARE(fixture.server.requestCount(deletePath), 1);
+
+        clock.advance(11900ms);
+        QVERIFY(fixture.screen()->isDeleting());
+        clock.advance(200ms);
+        QTRY_VERIFY(!fixture.screen()->isDeleting());
+        QCOMPARE(fixture.noticeTitle(), QStringLiteral("Сеть недоступна"));
+        QCOMPARE(fixture.noticeMessage(), QStringLiteral("Не удалось связаться с сервером. Повторите позже."));
+        QCOMPARE(fixture.presentKeys(perUserKeys), perUserKeys);
     }
 
     void theDeletionNoticeWaitsAtTheBottom()

@@ -1,6 +1,7 @@
 #include "tests/profile/profile_fixture.h"
 
 #include "core/utils/pref_utils.h"
+#include "platform/sqlite_key_value_store.h"
 #include "presentation/profile_screen/controller/profile_controller.h"
 #include "presentation/profile_screen/profile_screen.h"
 #include "routes/app_routes.h"
@@ -15,15 +16,20 @@
 
 namespace profile_testing {
 
-void storeUser(testing::TemporaryPreferences &prefs, const StoredUser &user)
+void storeUser(platform::KeyValueStore &store, const StoredUser &user)
 {
     if (user.id != 0)
-        prefs.set(PrefUtils::prefixed(u"userId"), QVariant::fromValue<qlonglong>(user.id));
-    prefs.set(PrefUtils::prefixed(u"signIn"), true);
-    prefs.set(PrefUtils::prefixed(u"userRole"), user.role);
-    prefs.set(PrefUtils::prefixed(u"userFirstName"), user.firstName);
-    prefs.set(PrefUtils::prefixed(u"userLastName"), user.lastName);
-    prefs.set(PrefUtils::prefixed(u"userEmail"), user.email);
+        store.setValue(PrefUtils::prefixed(u"userId"), QVariant::fromValue<qlonglong>(user.id));
+    store.setValue(PrefUtils::prefixed(u"signIn"), true);
+    store.setValue(PrefUtils::prefixed(u"userRole"), user.role);
+    store.setValue(PrefUtils::prefixed(u"userFirstName"), user.firstName);
+    store.setValue(PrefUtils::prefixed(u"userLastName"), user.lastName);
+    store.setValue(PrefUtils::prefixed(u"userEmail"), user.email);
+}
+
+void storeUser(testing::TemporaryPreferences &prefs, const StoredUser &user)
+{
+    storeUser(prefs.store(), user);
 }
 
 RouteFixture::RouteFixture(QSize windowSize)

@@ -30,6 +30,7 @@ struct StoredUser
     QString email = QStringLiteral("anna@club.ru");
 };
 
+void storeUser(platform::KeyValueStore &store, const StoredUser &user);
 void storeUser(testing::TemporaryPreferences &prefs, const StoredUser &user);
 
 // A route shown in a window over fresh preferences, the addresses pointed at a scripted server.

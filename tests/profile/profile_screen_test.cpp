@@ -349,6 +349,49 @@ private Q_SLOTS:
         QVERIFY(fixture.visible(QStringLiteral("profileTeamsErrorRow")).isEmpty());
     }
 
+    // Every team request of the tab gives up 12 s after it was sent. Bug caught in each row:
+    // that one request sent without a limit, or with another one.
+    void eachTeamRequestEndsAtTwelveSeconds_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("stalled");
+        QTest::addColumn<QVariantMap>("replies");
+        QTest::newRow("club teams") << QStringLiteral("club") << clubTeamsPath << QVariantMap();
+        QTest::newRow("coach's own team") << QStringLiteral("coach") << myTeamPath
+                                          << QVariantMap{{assignedPath, QStringLiteral("assigned_teams.json")}};
+        QTest::newRow("coach's assigned teams") << QStringLiteral("coach") << assignedPath
+                                                << QVariantMap{{myTeamPath, QStringLiteral("my_team.json")}};
+        QTest::newRow("trainer team after an empty assignment")
+            << QStringLiteral("coach") << trainerTeamPath
+            << QVariantMap{{myTeamPath, QStringLiteral("my_team.json")}, {assignedPath, QStringLiteral("assigned_empty.json")}};
+        QTest::newRow("player team") << QStringLiteral("player") << playerTeamPath << QVariantMap();
+    }
+
+    void eachTeamRequestEndsAtTwelveSeconds()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, stalled);
+        QFETCH(QVariantMap, replies);
+        testing::ManualClock clock;
+        StoredUser user;
+        user.role = role;
+        ProfileFixture fixture(user);
+        for (auto it = replies.cbegin(); it != replies.cend(); ++it)
+            fixture.server.on(it.key(), ScriptedReply::fromFile(QStringLiteral("profile/") + it.value().toString()));
+        fixture.server.on(stalled, ScriptedReply::stall());
+        fixture.open(QStringLiteral("/profile_screen"));
+        QTRY_COMPARE(fixture.server.requestCount(stalled), 1);
+
+        clock.advance(11900ms);
+        QVERIFY(fixture.screen()->isLoading());
+        QVERIFY(fixture.visible(QStringLiteral("profileTeamsErrorRow")).isEmpty());
+        clock.advance(200ms);
+        QTRY_COMPARE(fixture.visible(QStringLiteral("profileTeamsErrorRow")).size(), 1);
+        QCOMPARE(labelText(fixture, QStringLiteral("profileTeamsError")),
+                 QStringLiteral("Не удалось загрузить команды. Сервер не ответил вовремя. Попробуйте ещё раз"));
+        QTRY_VERIFY(!fixture.screen()->isLoading());
+    }
+
     void aReplyThatIsNotAnObjectHasNoTeamAndIsNoFailure_data()
     {
         QTest::addColumn<ScriptedReply>("reply");

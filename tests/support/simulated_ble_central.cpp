@@ -550,6 +550,10 @@ QCoro::Task<BleStatus> SimulatedBleCentral::startScan(std::chrono::milliseconds 
         co_return BleStatus::failure(BleErrorCode::operationFailed, message);
     }
     record(QStringLiteral("scan-start:%1").arg(duration.count()));
+    if (m_scanStartHangs) {
+        co_await hangForever();
+        co_return BleStatus::failure(BleErrorCode::timeout, QStringLiteral("scan start never answered"));
+    }
     ++m_scanStarts;
     m_scanDurations.append(duration);
     m_scanning = true;
@@ -597,6 +601,10 @@ void SimulatedBleCentral::publishBatch()
 QCoro::Task<BleStatus> SimulatedBleCentral::stopScan()
 {
     record(QStringLiteral("scan-stop"));
+    if (m_scanStopHangs) {
+        co_await hangForever();
+        co_return BleStatus::failure(BleErrorCode::timeout, QStringLiteral("scan stop never answered"));
+    }
     ++m_scanStops;
     m_scanning = false;
     ++m_scanEpoch;

@@ -163,6 +163,9 @@ public:
     void setIdentifiersAreAddresses(bool addresses) { m_identifiersAreAddresses = addresses; }
     void setScanBatchInterval(std::chrono::milliseconds interval) { m_batchInterval = interval; }
     void failNextScanStart(const QString &message) { m_scanStartFailure = message; }
+    // While set, a scan start or stop is recorded and then never answered.
+    void setScanStartHangs(bool hangs) { m_scanStartHangs = hangs; }
+    void setScanStopHangs(bool hangs) { m_scanStopHangs = hangs; }
     void setCachedName(const QString &deviceId, const QString &name) { m_cachedNames.insert(deviceId, name); }
     void setSystemDeviceIds(const QStringList &ids) { m_systemDeviceIds = ids; }
     void setSystemListHangs(bool hangs) { m_systemListHangs = hangs; }
@@ -219,6 +222,8 @@ private:
     bool m_identifiersAreAddresses = true;
     std::chrono::milliseconds m_batchInterval{500};
     QString m_scanStartFailure;
+    bool m_scanStartHangs = false;
+    bool m_scanStopHangs = false;
     QHash<QString, QString> m_cachedNames;
     QStringList m_systemDeviceIds;
     bool m_systemListHangs = false;

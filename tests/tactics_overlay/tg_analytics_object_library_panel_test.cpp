@@ -89,6 +89,51 @@ private Q_SLOTS:
         QVERIFY(chip(f.panel, u"Все"_qs)->isChecked());
     }
 
+    // After the five props and the unbound player come the board's 73 stamp pictures, every one
+    // by name and in this order. Bugs caught: a picture dropped, renamed or moved (a series
+    // built from the wrong list of directions is one of these).
+    void boardPicturesAreTheWholeCatalogueInOrder()
+    {
+        const QStringList pictures{
+            u"player_m/run.png"_qs, u"player_m/pass.png"_qs, u"player_m/stand.png"_qs, u"player_m/jump.png"_qs,
+            u"player_m/goalkeeper.png"_qs,
+            u"player_f/run.png"_qs, u"player_f/pass.png"_qs, u"player_f/stand.png"_qs, u"player_f/jump.png"_qs,
+            u"player_f/goalkeeper.png"_qs,
+            u"coach/male.png"_qs, u"coach/female.png"_qs,
+            u"vorota1/back.png"_qs, u"vorota1/front.png"_qs, u"vorota1/left.png"_qs, u"vorota1/right.png"_qs,
+            u"props/cap.svg"_qs, u"props/cone.svg"_qs, u"props/dummy.svg"_qs, u"props/flag_feet.svg"_qs,
+            u"props/flag.svg"_qs, u"props/front.svg"_qs, u"props/ladder.svg"_qs, u"props/landscape.png"_qs,
+            u"props/neutral.png"_qs, u"props/pole.svg"_qs, u"props/ring.svg"_qs,
+            u"run_svg/front_left.svg"_qs, u"run_svg/front_angle_left.svg"_qs, u"run_svg/front_angle_right.svg"_qs,
+            u"run_svg/side_left.svg"_qs, u"run_svg/side_right.svg"_qs, u"run_svg/back_left.svg"_qs,
+            u"run_svg/back_right.svg"_qs, u"run_svg/back_angle_left.svg"_qs, u"run_svg/back_angle_right.svg"_qs,
+            u"run_svg/frontal_links.svg"_qs,
+            u"pass_svg/front_left.svg"_qs, u"pass_svg/front_angle_left.svg"_qs, u"pass_svg/front_angle_right.svg"_qs,
+            u"pass_svg/side_left.svg"_qs, u"pass_svg/side_right.svg"_qs, u"pass_svg/back_left.svg"_qs,
+            u"pass_svg/back_right.svg"_qs, u"pass_svg/back_angle_left.svg"_qs, u"pass_svg/back_angle_right.svg"_qs,
+            u"pass_svg/front_right.svg"_qs,
+            u"stand_svg/front_left.svg"_qs, u"stand_svg/front_angle_left.svg"_qs,
+            u"stand_svg/front_angle_right.svg"_qs, u"stand_svg/side_left.svg"_qs, u"stand_svg/side_right.svg"_qs,
+            u"stand_svg/back_left.svg"_qs, u"stand_svg/back_right.svg"_qs, u"stand_svg/back_angle_left.svg"_qs,
+            u"stand_svg/back_angle_right.svg"_qs, u"stand_svg/front_right.svg"_qs,
+            u"jump_svg/front_left.svg"_qs, u"jump_svg/front_right.svg"_qs, u"jump_svg/side_right.svg"_qs,
+            u"jump_svg/side_left.svg"_qs, u"jump_svg/back_right.svg"_qs, u"jump_svg/back_left.svg"_qs,
+            u"vrat_svg/front_left.svg"_qs, u"vrat_svg/front_angle_left.svg"_qs, u"vrat_svg/front_angle_right.svg"_qs,
+            u"vrat_svg/side_left.svg"_qs, u"vrat_svg/side_right.svg"_qs, u"vrat_svg/back_left.svg"_qs,
+            u"vrat_svg/back_right.svg"_qs, u"vrat_svg/back_angle_left.svg"_qs, u"vrat_svg/back_angle_right.svg"_qs,
+            u"vrat_svg/front_right.svg"_qs
+        };
+        QStringList expected;
+        for (const QString &picture : pictures)
+            expected << u"assets/training/stamps/"_qs + picture;
+
+        PanelFixture f;
+        QStringList assets;
+        for (const QAbstractButton *card : cards(f.panel))
+            assets << card->property("asset").toString();
+        QCOMPARE(assets.mid(6), expected);
+    }
+
     void categoryAndSearchFilterTheCards_data()
     {
         QTest::addColumn<QString>("category");

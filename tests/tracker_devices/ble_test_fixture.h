@@ -141,6 +141,25 @@ public:
 
     qint64 elapsedMs() const { return clock.elapsedMs(); }
 
+    // The test time of the first journal entry that starts with `prefix`; -1 when there is none.
+    qint64 timeOfFirst(const QString &prefix) const
+    {
+        const QStringList matching = central->journalMatching(prefix);
+        return matching.isEmpty() ? -1 : central->timeOf(matching.first());
+    }
+
+    // Advances until the journal holds an entry that starts with `prefix`; true when it came.
+    bool advanceUntilRecorded(const QString &prefix, std::chrono::milliseconds limit = 2s)
+    {
+        return advanceUntil([&] { return timeOfFirst(prefix) >= 0; }, limit);
+    }
+
+    // Advances to `offset` after the first journal entry that starts with `prefix`.
+    void advanceToAfter(const QString &prefix, std::chrono::milliseconds offset)
+    {
+        advance(std::chrono::milliseconds(timeOfFirst(prefix) + offset.count() - elapsedMs()));
+    }
+
     std::shared_ptr<SimulatedGpsTracker> addTracker(const QString &id, const QString &name,
                                                     SimulatedGpsTracker::Profile profile = SimulatedGpsTracker::Profile::nordicUart)
     {

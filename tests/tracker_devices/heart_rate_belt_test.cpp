@@ -13,6 +13,12 @@ using Options = SimulatedHeartRateBelt::Options;
 namespace {
 
 const QString beltId = QStringLiteral("E0:11:22:33:44:01");
+const QString trackerId = QStringLiteral("C0:11:22:33:44:01");
+
+ActionTrackerDevice trackerTarget()
+{
+    return ActionTrackerDevice{trackerId, QStringLiteral("$ATP-00123"), -50};
+}
 
 HeartRateBleDevice belt(const QString &id = beltId, const QString &name = QStringLiteral("Polar H10 1234"))
 {
@@ -356,12 +362,11 @@ private Q_SLOTS:
     void beltAndTrackerConnectsShareOneQueue()
     {
         Radio radio;
-        const QString trackerId = QStringLiteral("C0:11:22:33:44:01");
         radio.addTracker(trackerId, QStringLiteral("$ATP-00123"));
         radio.addBelt(beltId, QStringLiteral("Polar H10 1234"));
         ActionTrackerBleService tracker;
         HeartRateBleService belts;
-        Running<Status> linkTracker(tracker.connect(ActionTrackerDevice{trackerId, QStringLiteral("$ATP-00123"), -50}, false));
+        Running<Status> linkTracker(tracker.connect(trackerTarget(), false));
         Running<Status> linkBelt(belts.connect(belt()));
         QVERIFY(radio.advanceUntil([&] { return linkTracker.done() && linkBelt.done(); }, 10s));
         QVERIFY(linkTracker.value().ok() && linkBelt.value().ok());
@@ -369,6 +374,102 @@ private Q_SLOTS:
         QVERIFY(journal.indexOf(QStringLiteral("connect:") + beltId)
                 > journal.indexOf(QStringLiteral("priority:") + trackerId + QStringLiteral(":high")));
         QCOMPARE(radio.central->maxConcurrentConnects(), 1);
+    }
+
+    // A belt step that never answers ends 15 s after it began, not before, and only then does
+    // a tracker connect queued behind the belt run. Bug caught in each row: that step awaited
+    // without its limit, or with another one.
+    void aHungBeltStepEndsAtFifteenSecondsAndReleasesTheQueue_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("began"); // the journal entry of the step
+        QTest::addColumn<QString>("error"); // empty: the belt connects all the same
+        QTest::newRow("connect") << QStringLiteral("connect") << QStringLiteral("connect:") + beltId
+                                 << QStringLiteral("Истекло время ожидания BLE: подключение пульсометра (15 с)");
+        QTest::newRow("service discovery") << QStringLiteral("discovery") << QStringLiteral("discover:") + beltId
+                                           << QStringLiteral("Истекло время ожидания BLE: обнаружение сервисов (15 с)");
+        QTest::newRow("notification set-up")
+            << QStringLiteral("notify") << QStringLiteral("notify:") + beltId
+            << QStringLiteral("Истекло время ожидания BLE: включение уведомлений пульса (15 с)");
+        QTest::newRow("battery read") << QStringLiteral("battery") << QStringLiteral("read:") + beltId << QString();
+    }
+
+    void aHungBeltStepEndsAtFifteenSecondsAndReleasesTheQueue()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, began);
+        QFETCH(QString, error);
+        using Answer = testing::SimulatedBlePeripheral::Answer;
+        Radio radio;
+        radio.addTracker(trackerId, QStringLiteral("$ATP-00123"));
+        const auto device = radio.addBelt(beltId, QStringLiteral("Polar H10 1234"));
+        if (step == QStringLiteral("connect"))
+            device->setConnectAnswer(Answer::hangs);
+        else if (step == QStringLiteral("discovery"))
+            device->setDiscoveryAnswer(Answer::hangs);
+        else if (step == QStringLiteral("notify"))
+            device->setNotifyAnswer(Answer::hangs);
+        else
+            device->setReadAnswer(Answer::hangs);
+        HeartRateBleService belts;
+        LogCollector logs(belts);
+        ActionTrackerBleService tracker;
+
+        Running<Status> linkBelt(belts.connect(belt()));
+        Running<Status> linkTracker(tracker.connect(trackerTarget(), false));
+        QVERIFY(radio.advanceUntilRecorded(began));
+        radio.advanceToAfter(began, 14900ms);
+        QVERIFY(!linkBelt.done());
+        QVERIFY(radio.central->journalMatching(QStringLiteral("connect:") + trackerId).isEmpty());
+        radio.advanceToAfter(began, 15100ms);
+        QVERIFY(linkBelt.done());
+        if (error.isEmpty()) {
+            QVERIFY2(linkBelt.value().ok(), qPrintable(linkBelt.value().error()));
+            QVERIFY(belts.isConnected(beltId));
+            QVERIFY(logs.contains(QStringLiteral(
+                "Battery read skipped Polar H10 1234: Истекло время ожидания BLE: чтение батареи (15 с)")));
+            QVERIFY(!belts.batteryPercent());
+        } else {
+            QCOMPARE(linkBelt.value().error(), error);
+            QVERIFY(!belts.isConnected(beltId));
+        }
+
+        QVERIFY(radio.advanceUntil([&] { return linkTracker.done(); }, 10s));
+        QVERIFY2(linkTracker.value().ok(), qPrintable(linkTracker.value().error()));
+        QVERIFY(tracker.isCommandChannelOpen());
+    }
+
+    // A scanner that never confirms a stop holds the connect that asked for it 5 s, not longer:
+    // that connect fails with the stop's time-out, and the managed scan counts as stopped, so
+    // later connects do not ask the scanner again. Bugs caught: the stop awaited without its
+    // limit or with another one; the scan left marked active after a failed stop (every later
+    // connect would wait and fail the same way).
+    void aHungScanStopDoesNotBlockConnects()
+    {
+        Radio radio;
+        radio.addTracker(trackerId, QStringLiteral("$ATP-00123"));
+        radio.addBelt(beltId, QStringLiteral("Polar H10 1234"));
+        QVERIFY(radio.run(ActionTrackerBleService::startManagedScan(true, 60s))->ok());
+        radio.central->setScanStopHangs(true);
+        HeartRateBleService belts;
+        ActionTrackerBleService tracker;
+
+        Running<Status> first(belts.connect(belt()));
+        const QString stop = QStringLiteral("scan-stop");
+        QVERIFY(radio.advanceUntilRecorded(stop));
+        radio.advanceToAfter(stop, 4900ms);
+        QVERIFY(!first.done());
+        radio.advanceToAfter(stop, 5100ms);
+        QVERIFY(first.done());
+        QCOMPARE(first.value().error(), QStringLiteral("Истекло время ожидания BLE: остановка поиска BLE (5 с)"));
+        QVERIFY(!ActionTrackerBleService::managedScanActive());
+
+        Running<Status> linkTracker(tracker.connect(trackerTarget(), false));
+        Running<Status> linkBelt(belts.connect(belt()));
+        QVERIFY(radio.advanceUntil([&] { return linkTracker.done() && linkBelt.done(); }, 10s));
+        QVERIFY2(linkTracker.value().ok(), qPrintable(linkTracker.value().error()));
+        QVERIFY2(linkBelt.value().ok(), qPrintable(linkBelt.value().error()));
+        QCOMPARE(radio.central->journalMatching(stop).size(), 1);
     }
 
     void disposeStopsEverything()

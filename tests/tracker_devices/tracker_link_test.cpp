@@ -202,20 +202,26 @@ private Q_SLOTS:
             QVERIFY(journal.indexOf(QStringLiteral("notify:") + trackerId + ':' + nusNotify) < secondStarts);
     }
 
+    // Each step ends 15 s after it began, not before. Bug caught in each row: that step
+    // awaited without its limit, or with another one.
     void hungStepEndsByItsTimeLimitAndReleasesTheQueue_data()
     {
         QTest::addColumn<QString>("step");
         QTest::addColumn<QString>("message");
-        QTest::newRow("connect never answers") << QStringLiteral("connect") << QStringLiteral("подключение к $ATP-00123");
-        QTest::newRow("discovery never answers") << QStringLiteral("discovery") << QStringLiteral("обнаружение сервисов");
+        QTest::addColumn<QString>("began"); // the journal entry of the step
+        QTest::newRow("connect never answers") << QStringLiteral("connect") << QStringLiteral("подключение к $ATP-00123")
+                                               << QStringLiteral("connect:") + trackerId;
+        QTest::newRow("discovery never answers") << QStringLiteral("discovery") << QStringLiteral("обнаружение сервисов")
+                                                 << QStringLiteral("discover:") + trackerId;
         QTest::newRow("notification set-up never answers")
-            << QStringLiteral("notify") << QStringLiteral("включение уведомлений RX");
+            << QStringLiteral("notify") << QStringLiteral("включение уведомлений RX") << QStringLiteral("notify:") + trackerId;
     }
 
     void hungStepEndsByItsTimeLimitAndReleasesTheQueue()
     {
         QFETCH(QString, step);
         QFETCH(QString, message);
+        QFETCH(QString, began);
         Radio radio;
         const auto hung = radio.addTracker(trackerId, QStringLiteral("$ATP-00123"));
         radio.addTracker(otherId, QStringLiteral("$ATP-00456"));
@@ -230,11 +236,14 @@ private Q_SLOTS:
 
         Running<Status> runA(a.connect(target(), false));
         Running<Status> runB(b.connect(target(otherId, QStringLiteral("$ATP-00456")), false));
-        QVERIFY(radio.advanceUntil([&] { return runA.done(); }, 20s, 100ms));
+        QVERIFY(radio.advanceUntilRecorded(began));
+        radio.advanceToAfter(began, 14900ms);
+        QVERIFY(!runA.done());
+        QVERIFY(radio.central->journalMatching(QStringLiteral("connect:") + otherId).isEmpty());
+        radio.advanceToAfter(began, 15100ms);
+        QVERIFY(runA.done());
         QVERIFY(!runA.value().ok());
-        QVERIFY2(runA.value().error().contains(QStringLiteral("Истекло время ожидания BLE")), qPrintable(runA.value().error()));
-        QVERIFY2(runA.value().error().contains(message), qPrintable(runA.value().error()));
-        QVERIFY(radio.elapsedMs() <= 16'000);
+        QCOMPARE(runA.value().error(), QStringLiteral("Истекло время ожидания BLE: %1 (15 с)").arg(message));
         QVERIFY(!a.isCommandChannelOpen());
         QVERIFY(!a.isConnecting());
 

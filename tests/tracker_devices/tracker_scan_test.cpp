@@ -282,6 +282,26 @@ private Q_SLOTS:
         QVERIFY(!ActionTrackerBleService::managedScanActive());
     }
 
+    // Bug caught: the platform's scan start awaited without its 5 s limit, or with another one.
+    void aHungScanStartEndsAtFiveSeconds()
+    {
+        Radio radio;
+        radio.central->setScanStartHangs(true);
+        Running<Status> start(ActionTrackerBleService::startManagedScan(true, 12s));
+        const QString began = QStringLiteral("scan-start:12000");
+        QVERIFY(radio.advanceUntilRecorded(began));
+        radio.advanceToAfter(began, 4900ms);
+        QVERIFY(!start.done());
+        radio.advanceToAfter(began, 5100ms);
+        QVERIFY(start.done());
+        QCOMPARE(start.value().error(), QStringLiteral("Истекло время ожидания BLE: запуск поиска BLE (5 с)"));
+        QVERIFY(!ActionTrackerBleService::managedScanActive());
+
+        radio.central->setScanStartHangs(false);
+        QVERIFY(radio.run(ActionTrackerBleService::startManagedScan(true, 12s))->ok());
+        QVERIFY(ActionTrackerBleService::managedScanActive());
+    }
+
     void failingScanJobDoesNotBlockTheNext()
     {
         Radio radio;
