@@ -2,6 +2,7 @@
 #include "core/network/http_client.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/scripted_http_server.h"
+#include "tests/support/test_helpers.h"
 #include "tests/support/test_registry.h"
 
 #include <QCborMap>
@@ -22,13 +23,6 @@ template <class Task>
 auto finish(Task &&task)
 {
     return QCoro::waitFor(std::forward<Task>(task));
-}
-
-// Lets what the server has sent so far reach the client: Qt reads every connection of the
-// manager on one thread, so a request sent after that and awaited is read behind it.
-void settle(const testing::ScriptedHttpServer &server)
-{
-    finish(HttpClient::get(server.url(QStringLiteral("/barrier")), {}, 5s));
 }
 
 quint16 closedPort()
@@ -132,7 +126,7 @@ private Q_SLOTS:
             QSignalSpy received(&server, &testing::ScriptedHttpServer::requestReceived);
             auto task = HttpClient::get(server.url(QStringLiteral("/cut")), {}, 5s);
             QVERIFY(received.wait());
-            settle(server); // the head has been read: the body is what goes missing
+            testing::settle(server); // the head has been read: the body is what goes missing
             server.dropAllConnections();
             const HttpResponse response = finish(std::move(task));
             QCOMPARE(response.error, HttpResponse::Error::Network);
@@ -179,7 +173,7 @@ private Q_SLOTS:
         QObject receiver;
         QCoro::connect(HttpClient::send(request), &receiver, [&response](HttpResponse r) { response = std::move(r); });
         QVERIFY(received.wait());
-        settle(server); // the head reaches the client
+        testing::settle(server); // the head reaches the client
         clock.advance(5001ms);
         QTRY_VERIFY(response.has_value());
         QCOMPARE(response->error, HttpResponse::Error::Timeout);
@@ -201,7 +195,7 @@ private Q_SLOTS:
         QObject receiver;
         QCoro::connect(HttpClient::send(request), &receiver, [&response](HttpResponse r) { response = std::move(r); });
         QVERIFY(received.wait());
-        settle(server);
+        testing::settle(server);
         clock.advance(60s);
         QVERIFY(!response.has_value());
         server.dropAllConnections();

@@ -1,6 +1,7 @@
 #include "tests/support/test_helpers.h"
 
 #include "core/json/ordered_json.h"
+#include "core/network/http_client.h"
 #include "platform/key_value_store.h"
 
 namespace testing {
@@ -71,6 +72,11 @@ QVariantMap storeValues(const platform::KeyValueStore &store)
     for (const QString &name : store.keys())
         values.insert(name, store.value(name));
     return values;
+}
+
+void settle(const ScriptedHttpServer &server)
+{
+    finishTask(HttpClient::get(server.url(QStringLiteral("/barrier")), {}, std::chrono::seconds(5)));
 }
 
 } // namespace testing

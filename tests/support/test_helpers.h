@@ -72,4 +72,9 @@ std::optional<T> finishTask(QCoro::Task<T> &&task)
     return result;
 }
 
+// Lets what `server` has sent so far reach the client: Qt reads every connection of the
+// network manager on one thread, so a request sent after that and awaited is read behind it.
+// Waits on the exchange, never on the wall clock.
+void settle(const ScriptedHttpServer &server);
+
 } // namespace testing

@@ -1,6 +1,9 @@
 #include "tests/support/test_registry.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
@@ -57,10 +60,19 @@ bool registerTestClass(const char *name, TestFactory factory)
 
 // Runs every registered test class; the program fails when any of them fails. The time zone
 // is the environment's (ctest runs some programs in a second zone), UTC when none is set.
+// Each run has a home folder of its own: ctest runs the programs side by side, and the
+// standard folders of test mode lie under the home folder, so two programs writing their
+// preferences or configuration there would otherwise meet.
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", "UTC");
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/velmoranda-test-home-XXXXXX"));
+    if (!home.isValid())
+        return 2;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qunsetenv(variable);
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("velmoranda-tests"));
     QApplication::setApplicationName(QStringLiteral("velmoranda-tests"));

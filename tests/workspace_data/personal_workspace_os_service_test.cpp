@@ -266,7 +266,7 @@ private Q_SLOTS:
                            : PersonalWorkspaceOsService::rename(1, QStringLiteral("x"), 1);
         QCoro::connect(std::move(task), this, [&result](QCborMap r) { result = std::move(r); });
         QTRY_COMPARE(m_server->requestCount(path), 1);
-        QTest::qWait(50); // lets a head that was sent arrive
+        testing::settle(*m_server); // a head that was sent has arrived
         clock.advance(std::chrono::seconds(limitSeconds - 1));
         QVERIFY(!result);
         clock.advance(1s);
