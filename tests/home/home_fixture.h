@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/network/http_client.h"
 #include "core/utils/pref_utils.h"
 #include "presentation/home_container_screen/controller/home_container_controller.h"
 #include "presentation/home_container_screen/home_container_screen.h"
@@ -9,15 +8,17 @@
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temporary_endpoints.h"
 #include "tests/support/temporary_preferences.h"
+#include "tests/support/test_helpers.h"
 #include "tests/support/widget_helpers.h"
 #include "toolkit/dependency_registry.h"
 #include "toolkit/navigator.h"
 #include "widgets/custom_bottom_bar.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QTest>
 
-#include <qcoro/qcorotask.h>
 
 #include <functional>
 
@@ -40,6 +41,9 @@ struct HomeFixture
                          std::function<void(HomeFixture &)> prepare = {})
     {
         toolkit::DependencyRegistry::instance().remove<HomeContainerController>();
+        // The bar refreshes when the application comes back to the foreground; the window of
+        // the previous test leaving must not reach this bar as such a return.
+        QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 2000);
         endpoints.pointAt(server.baseUrl());
         if (prepare)
             prepare(*this);
@@ -48,6 +52,7 @@ struct HomeFixture
         navigator->offAllNamed(QStringLiteral("/home_container_screen"), arguments);
         container = qobject_cast<HomeContainerScreen *>(navigator->currentPage());
         window = testing::showInWindow(navigator, size);
+        QTest::qWaitForWindowActive(window);
     }
 
     ~HomeFixture()
@@ -69,12 +74,8 @@ struct HomeFixture
     QString badgeText() const { return badge()->isHidden() ? QString() : badge()->text(); }
     int unreadRequests() const { return server.requestCount(unreadPath); }
 
-    // Lets every request sent so far reach the server: one more request, sent after them
-    // and awaited, arrives behind them.
-    void settle()
-    {
-        QCoro::waitFor(HttpClient::get(server.url(QStringLiteral("/barrier")), {}, std::chrono::seconds(5)));
-    }
+    // Lets every request sent so far reach the server.
+    void settle() { testing::settle(server); }
 
     testing::ManualClock clock;
     testing::TemporaryPreferences prefs;
