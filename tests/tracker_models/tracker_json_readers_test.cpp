@@ -49,7 +49,7 @@ private Q_SLOTS:
         QFETCH(qint64, integer);
         QFETCH(double, real);
         QCOMPARE(tracker_json::numberTruncatedOrIntegerText(value(json), -1), integer);
-        QCOMPARE(tracker_json::realWithDecimalComma(value(json), -1.0), real);
+        QCOMPARE(json::realWithDecimalComma(value(json), -1.0), real);
     }
 
     void oneFlag_data()

@@ -177,6 +177,15 @@ std::optional<qint64> truncatedInteger(const QCborValue &value)
     return std::nullopt;
 }
 
+double realWithDecimalComma(const QCborValue &value, double fallback)
+{
+    if (value.isInteger() || value.isDouble())
+        return real(value).value_or(fallback);
+    QString text = textForm(value);
+    text.replace(u',', u'.');
+    return parseReal(text).value_or(fallback);
+}
+
 std::optional<bool> truth(const QCborValue &value)
 {
     if (value.isBool())
@@ -197,6 +206,15 @@ std::optional<bool> truth(const QCborValue &value)
             return false;
     }
     return std::nullopt;
+}
+
+QCborValue firstPresentOf(std::initializer_list<QCborValue> values)
+{
+    for (const QCborValue &value : values) {
+        if (isPresent(value))
+            return value;
+    }
+    return QCborValue(QCborSimpleType::Undefined);
 }
 
 std::optional<QCborMap> parseObject(QByteArrayView bytes)

@@ -51,9 +51,16 @@ std::optional<double> real(const QCborValue &value);
 std::optional<qint64> truncated(double real);
 // A number truncated toward zero; a text parsed as an integer, else as a real and truncated.
 std::optional<qint64> truncatedInteger(const QCborValue &value);
+// A number as a real; anything else its text form with every "," read as "." ("12,5" is
+// 12.5, as some servers write decimals); `fallback` when that is no finite real.
+double realWithDecimalComma(const QCborValue &value, double fallback = 0.0);
 // true/1/"1"/"true"/"yes" and false/0/"0"/"false"/"no" (texts trimmed, any case); nothing for
 // anything else.
 std::optional<bool> truth(const QCborValue &value);
+
+// The first of the values that is present; undefined when none is. Alias chains that run
+// through nested objects are written with it.
+QCborValue firstPresentOf(std::initializer_list<QCborValue> values);
 
 // Strict JSON text parsed as an object; nothing for anything else.
 std::optional<QCborMap> parseObject(QByteArrayView bytes);

@@ -54,17 +54,6 @@ qint64 toInt(const QCborValue &value)
     return WorkspaceEntityDataBridge::asInt(value);
 }
 
-// Tracker distances and speeds: a number as it is; a text with every comma read as the decimal
-// point; 0 when unreadable.
-double realWithDecimalComma(const QCborValue &value)
-{
-    if (!value.isString())
-        return json::real(value).value_or(0.0);
-    QString text = value.toString();
-    text.replace(u',', u'.');
-    return json::parseReal(text).value_or(0.0);
-}
-
 // The row's own id, else a hash of its date text with its position. The hash is FNV-1a so
 // that a row without an id gets the same node id in every run.
 QString recordId(const QCborMap &row, qsizetype index)
@@ -494,10 +483,10 @@ QCoro::Task<Nodes> WorkspaceRootDataBridge::loadTrackerSessions() const
                 title = player.isEmpty() ? u"Radedad сессия"_s : u"Сессия · "_s + player;
             }
             QStringList subtitle{friendlyDate(rowDate(row))};
-            const double distance = realWithDecimalComma(json::firstPresent(row, {u"distance_m", u"total_distance_m"}));
+            const double distance = json::realWithDecimalComma(json::firstPresent(row, {u"distance_m", u"total_distance_m"}));
             if (distance > 0)
                 subtitle.append(QString::number(std::llround(distance)) + u" м"_s);
-            const double speed = realWithDecimalComma(row.value(u"max_speed_kmh"_s));
+            const double speed = json::realWithDecimalComma(row.value(u"max_speed_kmh"_s));
             if (speed > 0)
                 subtitle.append(QString::number(speed, 'f', 1) + u" км/ч"_s);
             if (manyTeams)

@@ -32,24 +32,6 @@ qint64 numberTruncatedOrIntegerText(const QCborValue &value, qint64 fallback)
     return number.value_or(fallback);
 }
 
-double realWithDecimalComma(const QCborValue &value, double fallback)
-{
-    if (value.isInteger() || value.isDouble())
-        return json::real(value).value_or(fallback);
-    QString text = json::textForm(value);
-    text.replace(u',', u'.');
-    return json::parseReal(text).value_or(fallback);
-}
-
-QCborValue firstPresentOf(std::initializer_list<QCborValue> values)
-{
-    for (const QCborValue &value : values) {
-        if (json::isPresent(value))
-            return value;
-    }
-    return QCborValue(QCborSimpleType::Undefined);
-}
-
 QCborValue nested(const QCborMap &map, QStringView outer, QStringView inner)
 {
     const QCborValue value = map.value(outer.toString());

@@ -30,14 +30,6 @@ bool oneFlag(const QCborValue &value);
 // decimal integer ("17.9" does not); `fallback` for anything else.
 qint64 numberTruncatedOrIntegerText(const QCborValue &value, qint64 fallback = 0);
 
-// A number as a real; anything else its text form with "," read as "." ("12,5" is 12.5);
-// `fallback` when that is no finite real.
-double realWithDecimalComma(const QCborValue &value, double fallback = 0.0);
-
-// The first of the values that is present (not absent, not null); undefined when none is.
-// Alias chains that run through nested objects are written with it.
-QCborValue firstPresentOf(std::initializer_list<QCborValue> values);
-
 // The value under `inner` of the object under `outer`; undefined when `outer` holds no object.
 QCborValue nested(const QCborMap &map, QStringView outer, QStringView inner);
 

@@ -26,10 +26,10 @@ namespace {
 constexpr double pitchLengthM = 105.0;
 constexpr double pitchWidthM = 68.0;
 
-using tracker_json::firstPresentOf;
+using json::firstPresentOf;
 using tracker_json::nested;
 using tracker_json::numberTruncatedOrIntegerText;
-using tracker_json::realWithDecimalComma;
+using json::realWithDecimalComma;
 
 // `_s`: none gives the empty text, anything else its text form, trimmed.
 QString s(const QCborValue &value)

@@ -16,7 +16,7 @@
 namespace {
 
 using Query = QList<QPair<QString, QString>>;
-using tracker_json::firstPresentOf;
+using json::firstPresentOf;
 using tracker_json::nested;
 using tracker_json::orNull;
 
