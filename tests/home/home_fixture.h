@@ -42,8 +42,9 @@ struct HomeFixture
     {
         toolkit::DependencyRegistry::instance().remove<HomeContainerController>();
         // The bar refreshes when the application comes back to the foreground; the window of
-        // the previous test leaving must not reach this bar as such a return.
-        QTest::qWaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, 2000);
+        // the previous test leaving must not reach this bar as such a return, so whatever that
+        // leaving changed is delivered before the bar exists.
+        QCoreApplication::processEvents();
         endpoints.pointAt(server.baseUrl());
         if (prepare)
             prepare(*this);
