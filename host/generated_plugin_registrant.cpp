@@ -24,5 +24,6 @@ void RegisterGeneratedPlugins(engine::PluginRegistry &registry)
     registerPlugin<platform::LocalNotificationsPlugin>(registry);  // 15: local notifications
     registerPlugin<platform::KeyValuePreferencesPlugin>(registry); // 26: key-value preferences
     registerPlugin<platform::UrlOpenerPlugin>(registry);           // 30: URL opener
+    registerPlugin<platform::ClipboardPlugin>(registry);           // clipboard
     registerPlugin<platform::WebViewPlugin>(registry);             // 33: web view
 }

@@ -4,6 +4,7 @@
 #include "platform/desktop_push_client.h"
 #include "platform/desktop_url_opener.h"
 #include "platform/legacy_preferences_import.h"
+#include "platform/qt_clipboard.h"
 #include "platform/qt_ble_central.h"
 #include "platform/sqlite_key_value_store.h"
 #include "platform/freedesktop_notifications.h"
@@ -47,6 +48,11 @@ void LocalNotificationsPlugin::registerWith(engine::PluginRegistrar &registrar)
 void UrlOpenerPlugin::registerWith(engine::PluginRegistrar &registrar)
 {
     registrar.publish<UrlOpener>(std::make_shared<DesktopUrlOpener>());
+}
+
+void ClipboardPlugin::registerWith(engine::PluginRegistrar &registrar)
+{
+    registrar.publish<Clipboard>(std::make_shared<QtClipboard>());
 }
 
 void WebViewPlugin::registerWith(engine::PluginRegistrar &registrar)

@@ -49,6 +49,13 @@ struct UrlOpenerPlugin
     static void registerWith(engine::PluginRegistrar &registrar);
 };
 
+// The system clipboard's text.
+struct ClipboardPlugin
+{
+    static constexpr const char *key = "ClipboardPlugin";
+    static void registerWith(engine::PluginRegistrar &registrar);
+};
+
 // Web views over Qt WebEngine, from the web view library beside the program, loaded when
 // the first view is made.
 struct WebViewPlugin

@@ -360,6 +360,40 @@ private Q_SLOTS:
         }
     }
 
+    void redirectsNoneReturnsTheRedirectItselfWithItsBody_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("302") << 302;
+        QTest::newRow("307 would resend the body") << 307;
+        QTest::newRow("308 would resend the body") << 308;
+        QTest::newRow("301") << 301;
+        QTest::newRow("303") << 303;
+    }
+
+    void redirectsNoneReturnsTheRedirectItselfWithItsBody()
+    {
+        QFETCH(int, status);
+        testing::ScriptedHttpServer server;
+        ScriptedReply redirect = ScriptedReply::raw(R"({"success":true,"moved":"here"})", "application/json", status);
+        redirect.headers = {{"Location", "/final"}};
+        server.on(QStringLiteral("/start"), redirect);
+        server.on(QStringLiteral("/final"), ScriptedReply::json(QJsonObject{{"at", "final"}}));
+
+        HttpRequest request;
+        request.method = "POST";
+        request.url = server.url(QStringLiteral("/start"));
+        request.body = R"({"password":"secret"})";
+        request.timeout = 5s;
+        request.redirects = HttpRequest::Redirects::None;
+        const HttpResponse response = finish(HttpClient::send(request));
+
+        QCOMPARE(response.error, HttpResponse::Error::None);
+        QCOMPARE(response.status, status);
+        QCOMPARE(response.header("Location"), QByteArray("/final"));
+        QCOMPARE(response.body, QByteArray(R"({"success":true,"moved":"here"})"));
+        QCOMPARE(server.requestCount(QStringLiteral("/final")), 0);
+    }
+
     void queryValuesArePercentEncoded()
     {
         testing::ScriptedHttpServer server;

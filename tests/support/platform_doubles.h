@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/clipboard.h"
 #include "platform/key_value_store.h"
 #include "platform/url_opener.h"
 
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -27,6 +29,17 @@ public:
 
     QList<QUrl> opened;
     bool succeeds = true;
+};
+
+// The platform's clipboard as a test sees it: it holds the text last set and records every
+// text it was given, in order.
+class RecordingClipboard final : public platform::Clipboard
+{
+public:
+    void setText(const QString &text) override { copied.append(text); }
+    QString text() const override { return copied.isEmpty() ? QString() : copied.last(); }
+
+    QStringList copied;
 };
 
 // Preferences that hold values but refuse every multi-key write, as a full disk would.

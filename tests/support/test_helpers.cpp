@@ -12,7 +12,8 @@ LogCapture *activeCapture = nullptr;
 
 } // namespace
 
-LogCapture::LogCapture()
+LogCapture::LogCapture(Lines lines)
+    : m_taken(lines)
 {
     activeCapture = this;
     m_previous = qInstallMessageHandler(&LogCapture::handler);
@@ -36,7 +37,7 @@ QStringList LogCapture::matching(const QString &text) const
 
 void LogCapture::handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (activeCapture && message.startsWith(u'[')) {
+    if (activeCapture && (activeCapture->m_taken == Lines::Every || message.startsWith(u'['))) {
         activeCapture->m_lines.append(message);
         return;
     }

@@ -23,11 +23,14 @@ class KeyValueStore;
 namespace testing {
 
 // Collects the bracketed log lines ("[TAG] ...") the code under test writes while it lives;
-// any other line goes on to the handler that was installed before.
+// any other line goes on to the handler that was installed before. A capture of every line
+// takes Qt's own messages too, for a test that a secret appears in no line at all.
 class LogCapture
 {
 public:
-    LogCapture();
+    enum class Lines { Tagged, Every };
+
+    explicit LogCapture(Lines lines = Lines::Tagged);
     ~LogCapture();
     LogCapture(const LogCapture &) = delete;
     LogCapture &operator=(const LogCapture &) = delete;
@@ -39,6 +42,7 @@ public:
 private:
     static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message);
 
+    Lines m_taken;
     QStringList m_lines;
     QtMessageHandler m_previous = nullptr;
 };

@@ -234,7 +234,10 @@ QCoro::Task<HttpResponse> exchange(HttpRequest request, ProgressHandler uploadPr
     QNetworkRequest networkRequest(request.url);
     for (const auto &[name, value] : std::as_const(request.headers))
         networkRequest.setRawHeader(name, value);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    const bool followsRedirects = request.redirects != HttpRequest::Redirects::None;
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                followsRedirects ? QNetworkRequest::UserVerifiedRedirectPolicy
+                                                 : QNetworkRequest::ManualRedirectPolicy);
 
     QElapsedTimer elapsed;
     elapsed.start();
@@ -250,8 +253,8 @@ QCoro::Task<HttpResponse> exchange(HttpRequest request, ProgressHandler uploadPr
         reply->abort();
     });
     if (request.limit == HttpRequest::Limit::UntilHead) {
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, limit, [reply, limit] {
-            if (!isRedirectHead(*reply))
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, limit, [reply, limit, followsRedirects] {
+            if (!followsRedirects || !isRedirectHead(*reply))
                 limit->stop();
         });
     }

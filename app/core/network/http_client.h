@@ -39,6 +39,8 @@ struct HttpRequest
         AnyOrigin,  // followed anywhere over http(s) except from https to http; honoured only
                     // for a GET without a body or credentials (a media download), which the
                     // caller marks so; any other request keeps to its origin
+        None,       // never followed: a 3xx is the reply, with its headers and body, for an
+                    // endpoint whose redirect is its answer and a body that goes nowhere else
     };
 
     QByteArray method = "GET";
@@ -58,9 +60,9 @@ using ProgressHandler = std::function<void(qint64 sent, qint64 total)>;
 //   eat into their time limits, and a busy origin never holds up another;
 // - has a time limit (30 s unless the caller names one), which starts when the request leaves
 //   the queue and covers the whole exchange or only the wait for the reply head (Limit);
-// - follows redirects within its origin only, unless it asks for any origin (Redirects); a
-//   request with a body, an Authorization header or a password in its address never leaves
-//   its origin, and none goes from https to http;
+// - follows redirects within its origin only, unless it asks for any origin or none
+//   (Redirects); a request with a body, an Authorization header or a password in its address
+//   never leaves its origin, and none goes from https to http;
 // - has query and form values percent-encoded here, "+" and "&" included; JSON bodies keep
 //   the key order they were built in;
 // - is logged as method, address without query or user info, outcome and time: never a body,
@@ -68,8 +70,9 @@ using ProgressHandler = std::function<void(qint64 sent, qint64 total)>;
 // Ways of failing: an address that is not http(s) with a host is Refused and nothing is sent;
 // a connection, TLS or proxy failure, or a connection closed before the declared body arrived,
 // is Network; the time limit running out is Timeout. Any status the server sends (4xx and 5xx
-// included) is a reply with its status, headers and body, and a redirect not followed is its
-// 3xx reply with the Location header and no body.
+// included) is a reply with its status, headers and body; a redirect refused by the origin rule
+// is its 3xx reply with the Location header and no body, and one under Redirects::None is its
+// 3xx reply as sent, body included.
 class HttpClient
 {
 public:
