@@ -1,0 +1,11 @@
+# The club cabinet's panels: the staff access panel with its scope and issue editors.
+velmoranda_app_module(NAME club_workspace
+  SOURCES
+    presentation/club_workspace/zad_staff_access_clipboard.cpp presentation/club_workspace/zad_staff_access_clipboard.h
+    presentation/club_workspace/zad_staff_access_draft.cpp presentation/club_workspace/zad_staff_access_draft.h
+    presentation/club_workspace/zad_staff_access_panel.cpp presentation/club_workspace/zad_staff_access_panel.h
+    presentation/club_workspace/zad_staff_access_panel_editors.cpp
+    presentation/club_workspace/zad_staff_access_widgets.cpp presentation/club_workspace/zad_staff_access_widgets.h
+    presentation/club_workspace/zad_staff_temporary_password_dialog.cpp presentation/club_workspace/zad_staff_temporary_password_dialog.h
+  DEPENDS app_staff_access app_core velmoranda_toolkit
+  QT Widgets)

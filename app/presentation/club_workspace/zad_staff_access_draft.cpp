@@ -1,0 +1,97 @@
+#include "presentation/club_workspace/zad_staff_access_draft.h"
+
+#include "core/json/json_record.h"
+#include "core/json/json_value.h"
+#include "core/staff_access/staff_access_records.h"
+
+using namespace Qt::StringLiterals;
+
+namespace staff_teams {
+
+namespace {
+
+// An integer as it is, another number truncated, anything else its text parsed as an
+// integer: team lists come from several servers that write ids each their own way.
+qint64 lenientId(const QCborValue &value)
+{
+    if (value.isInteger())
+        return value.toInteger();
+    if (value.isDouble())
+        return json::truncated(value.toDouble()).value_or(0);
+    return json::parseInteger(json::presentText(value).trimmed()).value_or(0);
+}
+
+} // namespace
+
+qint64 clubTeamId(const QCborMap &team)
+{
+    return lenientId(JsonRecord(team).value({u"id", u"team_id", u"teamId"}));
+}
+
+QString clubTeamName(const QCborMap &team)
+{
+    const QString name = json::presentText(JsonRecord(team).value({u"name", u"team_name", u"teamName"})).trimmed();
+    return name.isEmpty() ? u"Команда #"_s + QString::number(clubTeamId(team)) : name;
+}
+
+QList<qint64> clubTeamIds(const QList<QCborMap> &teams)
+{
+    QList<qint64> ids;
+    for (const QCborMap &team : teams) {
+        const qint64 id = clubTeamId(team);
+        if (id > 0 && !ids.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+qint64 accessTeamId(const QCborMap &entry)
+{
+    return lenientId(JsonRecord(entry).value({u"team_id", u"id"}));
+}
+
+} // namespace staff_teams
+
+void StaffAccessDraft::syncFrom(const std::optional<QCborMap> &access, const QString &roleCode)
+{
+    m_defaultRole = roleCode;
+    m_teamIds.clear();
+    m_teamRoles.clear();
+    if (!access)
+        return;
+    for (const QCborMap &entry : json::objectElements(access->value(u"teams"_s))) {
+        const qint64 id = staff_teams::accessTeamId(entry);
+        if (id <= 0)
+            continue;
+        m_teamIds.append(id);
+        const QString profile = json::presentText(entry.value(u"profile"_s)).trimmed();
+        m_teamRoles.insert(id, StaffRoles::isKnown(profile) ? profile : m_defaultRole);
+    }
+}
+
+QString StaffAccessDraft::roleForTeam(qint64 teamId) const
+{
+    return m_teamRoles.value(teamId, m_defaultRole);
+}
+
+void StaffAccessDraft::setChecked(qint64 teamId, bool checked)
+{
+    if (teamId <= 0)
+        return;
+    if (!checked) {
+        m_teamIds.removeAll(teamId);
+        return;
+    }
+    if (!m_teamIds.contains(teamId))
+        m_teamIds.append(teamId);
+    if (!m_teamRoles.contains(teamId))
+        m_teamRoles.insert(teamId, m_defaultRole);
+}
+
+StaffTeamRoles StaffAccessDraft::selectedRoles() const
+{
+    StaffTeamRoles roles;
+    for (qint64 id : m_teamIds)
+        roles.insert(id, roleForTeam(id));
+    return roles;
+}

@@ -1,0 +1,93 @@
+#include "presentation/club_workspace/zad_staff_temporary_password_dialog.h"
+
+#include "presentation/club_workspace/zad_staff_access_clipboard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+ZadStaffTemporaryPasswordDialog::ZadStaffTemporaryPasswordDialog(QString password, bool mailSent, QWidget *parent)
+    : QDialog(parent)
+    , m_password(std::move(password))
+{
+    setObjectName(u"temporaryPasswordDialog"_s);
+    setWindowTitle(u"Новый пароль сотрудника"_s);
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+
+    auto *title = new QLabel(u"🔑 Новый пароль сотрудника"_s, this);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    layout->addWidget(title);
+
+    auto *text = new QLabel(mailSent ? u"Пароль уже отправлен сотруднику на почту. Скопируйте его сейчас при необходимости."_s
+                                     : u"Письмо отправить не удалось. Скопируйте пароль и передайте сотруднику вручную."_s,
+                            this);
+    text->setObjectName(u"temporaryPasswordText"_s);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+
+    auto *box = new QHBoxLayout;
+    m_value = new QLabel(this);
+    m_value->setObjectName(u"temporaryPasswordValue"_s);
+    m_value->setTextFormat(Qt::PlainText);
+    m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont valueFont = m_value->font();
+    valueFont.setBold(true);
+    valueFont.setPointSizeF(valueFont.pointSizeF() * 1.5);
+    m_value->setFont(valueFont);
+    box->addWidget(m_value, 1);
+    m_toggle = new QToolButton(this);
+    m_toggle->setObjectName(u"dialogTogglePassword"_s);
+    connect(m_toggle, &QToolButton::clicked, this, [this] {
+        m_visible = !m_visible;
+        refreshPassword();
+    });
+    box->addWidget(m_toggle);
+    auto *copy = new QToolButton(this);
+    copy->setObjectName(u"dialogCopyPassword"_s);
+    copy->setText(u"⧉"_s);
+    copy->setToolTip(u"Копировать пароль"_s);
+    connect(copy, &QToolButton::clicked, this, [this] { copyPassword(true); });
+    box->addWidget(copy);
+    layout->addLayout(box);
+
+    auto *note = new QLabel(u"После закрытия карточки VELMORANDA не сможет снова показать этот пароль. В базе хранится только его защищённый хэш."_s,
+                            this);
+    note->setWordWrap(true);
+    note->setStyleSheet(u"color: #8A9099; font-size: 11px;"_s);
+    layout->addWidget(note);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *copyButton = new QPushButton(u"Копировать"_s, this);
+    copyButton->setObjectName(u"dialogCopyButton"_s);
+    copyButton->setAutoDefault(false);
+    connect(copyButton, &QPushButton::clicked, this, [this] { copyPassword(false); });
+    buttons->addWidget(copyButton);
+    auto *done = new QPushButton(u"Готово"_s, this);
+    done->setObjectName(u"dialogDoneButton"_s);
+    connect(done, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(done);
+    layout->addLayout(buttons);
+
+    refreshPassword();
+}
+
+void ZadStaffTemporaryPasswordDialog::refreshPassword()
+{
+    m_value->setText(m_visible ? m_password : QString(14, QChar(0x2022)));
+    m_toggle->setText(m_visible ? u"🙈"_s : u"👁"_s);
+    m_toggle->setToolTip(m_visible ? u"Скрыть пароль"_s : u"Показать пароль"_s);
+}
+
+void ZadStaffTemporaryPasswordDialog::copyPassword(bool announce)
+{
+    if (staff_clipboard::copy(m_password) && announce)
+        staff_clipboard::announce(this, u"Новый пароль скопирован"_s);
+}
