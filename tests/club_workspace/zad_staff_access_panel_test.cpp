@@ -4,11 +4,11 @@
 #include "tests/support/test_helpers.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/widget_helpers.h"
+#include "toolkit/snack_bar.h"
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -223,7 +223,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->findChild<QLabel *>(u"temporaryPasswordValue"_s)->text(), QString(14, QChar(0x2022)));
         click(dialog->findChild<QAbstractButton *>(u"dialogCopyPassword"_s));
         QCOMPARE(f.clipboard->copied, QStringList{u"Tmp-9x"_s});
-        QCOMPARE(toolkit_notice(dialog), u"Новый пароль скопирован"_s);
+        QCOMPARE(toolkit::SnackBar::current(dialog)->message(), u"Новый пароль скопирован"_s);
         QCOMPARE(f.changedCalls, 0);
 
         click(dialog->findChild<QAbstractButton *>(u"dialogDoneButton"_s));
@@ -320,17 +320,7 @@ private Q_SLOTS:
         QCOMPARE(f.notice(), QString());
     }
 
-private:
-    static QString toolkit_notice(QWidget *context);
 };
-
-#include "toolkit/snack_bar.h"
-
-QString ZadStaffAccessPanelTest::toolkit_notice(QWidget *context)
-{
-    auto *bar = toolkit::SnackBar::current(context);
-    return bar ? bar->message() : QString();
-}
 
 VELMORANDA_TEST(ZadStaffAccessPanelTest)
 
