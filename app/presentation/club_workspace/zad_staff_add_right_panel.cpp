@@ -389,7 +389,7 @@ void ZadStaffAddRightPanel::buildTeamRows()
         row.id = team.id;
         row.check = new QCheckBox(team.name, m_teamList->parentWidget());
         row.check->setObjectName(u"teamCheck_"_s + QString::number(index));
-        m_teamList->addWidget(row.check);
+        m_teamList->addWidget(row.check, 0, Qt::AlignLeft); // only the box and its name take clicks
         connect(row.check, &QCheckBox::clicked, this,
                 [this, id = team.id](bool checked) { toggleTeam(id, checked); });
         if (team.id > 0) {
