@@ -1,4 +1,5 @@
-# The club cabinet's panels: the staff access panel with its scope and issue editors.
+# The club cabinet's panels: the staff access panel with its scope and issue editors, and the
+# staff add-right panel.
 velmoranda_app_module(NAME club_workspace
   SOURCES
     presentation/club_workspace/zad_staff_access_clipboard.cpp presentation/club_workspace/zad_staff_access_clipboard.h
@@ -6,6 +7,7 @@ velmoranda_app_module(NAME club_workspace
     presentation/club_workspace/zad_staff_access_panel.cpp presentation/club_workspace/zad_staff_access_panel.h
     presentation/club_workspace/zad_staff_access_panel_editors.cpp
     presentation/club_workspace/zad_staff_access_widgets.cpp presentation/club_workspace/zad_staff_access_widgets.h
+    presentation/club_workspace/zad_staff_add_right_panel.cpp presentation/club_workspace/zad_staff_add_right_panel.h
     presentation/club_workspace/zad_staff_temporary_password_dialog.cpp presentation/club_workspace/zad_staff_temporary_password_dialog.h
-  DEPENDS app_staff_access app_core velmoranda_toolkit
-  QT Widgets)
+  DEPENDS app_staff_access app_core velmoranda_toolkit velmoranda_engine velmoranda_platform_api
+  QT Widgets Network)
