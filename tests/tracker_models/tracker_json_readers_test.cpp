@@ -48,7 +48,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(qint64, integer);
         QFETCH(double, real);
-        QCOMPARE(tracker_json::numberTruncatedOrIntegerText(value(json), -1), integer);
+        QCOMPARE(json::numberTruncatedOrIntegerText(value(json), -1), integer);
         QCOMPARE(json::realWithDecimalComma(value(json), -1.0), real);
     }
 

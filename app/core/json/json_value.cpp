@@ -177,6 +177,12 @@ std::optional<qint64> truncatedInteger(const QCborValue &value)
     return std::nullopt;
 }
 
+qint64 numberTruncatedOrIntegerText(const QCborValue &value, qint64 fallback)
+{
+    const std::optional<qint64> number = value.isDouble() ? truncated(value.toDouble()) : integer(value);
+    return number.value_or(fallback);
+}
+
 double realWithDecimalComma(const QCborValue &value, double fallback)
 {
     if (value.isInteger() || value.isDouble())

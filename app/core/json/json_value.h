@@ -51,6 +51,9 @@ std::optional<double> real(const QCborValue &value);
 std::optional<qint64> truncated(double real);
 // A number truncated toward zero; a text parsed as an integer, else as a real and truncated.
 std::optional<qint64> truncatedInteger(const QCborValue &value);
+// A number truncated toward zero, a text only when it holds a decimal integer ("17.9" does
+// not); `fallback` for anything else.
+qint64 numberTruncatedOrIntegerText(const QCborValue &value, qint64 fallback = 0);
 // A number as a real; anything else its text form with every "," read as "." ("12,5" is
 // 12.5, as some servers write decimals); `fallback` when that is no finite real.
 double realWithDecimalComma(const QCborValue &value, double fallback = 0.0);

@@ -8,24 +8,11 @@ using namespace Qt::StringLiterals;
 
 namespace staff_teams {
 
-namespace {
-
-// An integer as it is, another number truncated, anything else its text parsed as an
-// integer: team lists come from several servers that write ids each their own way.
-qint64 lenientId(const QCborValue &value)
-{
-    if (value.isInteger())
-        return value.toInteger();
-    if (value.isDouble())
-        return json::truncated(value.toDouble()).value_or(0);
-    return json::parseInteger(json::presentText(value).trimmed()).value_or(0);
-}
-
-} // namespace
-
+// Team lists come from several servers that write ids each their own way, so an id is read
+// leniently: a number truncated, a text holding an integer.
 qint64 clubTeamId(const QCborMap &team)
 {
-    return lenientId(JsonRecord(team).value({u"id", u"team_id", u"teamId"}));
+    return json::numberTruncatedOrIntegerText(JsonRecord(team).value({u"id", u"team_id", u"teamId"}));
 }
 
 QString clubTeamName(const QCborMap &team)
@@ -47,7 +34,7 @@ QList<qint64> clubTeamIds(const QList<QCborMap> &teams)
 
 qint64 accessTeamId(const QCborMap &entry)
 {
-    return lenientId(JsonRecord(entry).value({u"team_id", u"id"}));
+    return json::numberTruncatedOrIntegerText(JsonRecord(entry).value({u"team_id", u"id"}));
 }
 
 } // namespace staff_teams

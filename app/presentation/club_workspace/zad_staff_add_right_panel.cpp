@@ -65,15 +65,6 @@ bool emailLooksValid(const QString &email)
     return !email.isEmpty() && pattern.match(email).hasMatch();
 }
 
-// Ids here are read more leniently than the shared id reader: a real is truncated, and any
-// other value's text form is parsed; 0 when nothing reads.
-qint64 idTruncatingReals(const QCborValue &value)
-{
-    if (value.isDouble())
-        return json::truncated(value.toDouble()).value_or(0);
-    return json::parseInteger(json::textForm(value)).value_or(0);
-}
-
 bool isTrue(const QCborMap &map, const QString &key)
 {
     return map.value(key).isTrue();
@@ -131,7 +122,7 @@ ZadStaffAddRightPanel::ZadStaffAddRightPanel(Options options, QWidget *parent)
     , m_options(std::move(options))
 {
     for (const QCborMap &record : std::as_const(m_options.clubTeams)) {
-        const qint64 id = idTruncatingReals(json::firstPresent(record, {u"id", u"team_id", u"teamId"}));
+        const qint64 id = json::numberTruncatedOrIntegerText(json::firstPresent(record, {u"id", u"team_id", u"teamId"}));
         QString name = json::presentText(json::firstPresent(record, {u"name", u"team_name", u"teamName"})).trimmed();
         if (name.isEmpty())
             name = u"Команда #"_s + QString::number(id);
@@ -500,7 +491,7 @@ void ZadStaffAddRightPanel::applyFoundUser(const QCborMap &user, const std::opti
     const QList<qint64> valid = validTeamIds();
     if (!m_options.pressMode && staffAccess && staffAccess->value(u"teams"_s).isArray()) {
         for (const QCborMap &team : json::objectElements(staffAccess->value(u"teams"_s))) {
-            const qint64 id = idTruncatingReals(json::firstPresent(team, {u"team_id", u"id"}));
+            const qint64 id = json::numberTruncatedOrIntegerText(json::firstPresent(team, {u"team_id", u"id"}));
             if (id < 1 || !valid.contains(id))
                 continue;
             if (!m_selectedTeamIds.contains(id))
@@ -644,7 +635,7 @@ qint64 ZadStaffAddRightPanel::foundUserId() const
 {
     if (!m_foundUser)
         return 0;
-    return idTruncatingReals(json::firstPresent(*m_foundUser, {u"id", u"user_id", u"userId"}));
+    return json::numberTruncatedOrIntegerText(json::firstPresent(*m_foundUser, {u"id", u"user_id", u"userId"}));
 }
 
 // ---- submit ----

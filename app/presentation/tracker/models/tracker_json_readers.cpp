@@ -26,12 +26,6 @@ bool oneFlag(const QCborValue &value)
     return json::textForm(value) == u"1";
 }
 
-qint64 numberTruncatedOrIntegerText(const QCborValue &value, qint64 fallback)
-{
-    const std::optional<qint64> number = value.isDouble() ? json::truncated(value.toDouble()) : json::integer(value);
-    return number.value_or(fallback);
-}
-
 QCborValue nested(const QCborMap &map, QStringView outer, QStringView inner)
 {
     const QCborValue value = map.value(outer.toString());

@@ -26,10 +26,6 @@ QString firstNonEmpty(const QCborMap &map, json::Keys keys, const QString &fallb
 // text "true" is no flag.
 bool oneFlag(const QCborValue &value);
 
-// An integer as is, any other number truncated toward zero, a text only when it holds a
-// decimal integer ("17.9" does not); `fallback` for anything else.
-qint64 numberTruncatedOrIntegerText(const QCborValue &value, qint64 fallback = 0);
-
 // The value under `inner` of the object under `outer`; undefined when `outer` holds no object.
 QCborValue nested(const QCborMap &map, QStringView outer, QStringView inner);
 

@@ -410,7 +410,7 @@ QCborArray listValue(const QCborValue &value)
 // 0 otherwise.
 qint64 rowWhole(const QCborMap &row, std::initializer_list<QStringView> keys)
 {
-    return tracker_json::numberTruncatedOrIntegerText(json::firstPresent(row, keys));
+    return json::numberTruncatedOrIntegerText(json::firstPresent(row, keys));
 }
 
 QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::optional<qint64> playerId,

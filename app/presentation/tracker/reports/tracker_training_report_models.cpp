@@ -28,7 +28,7 @@ constexpr double pitchWidthM = 68.0;
 
 using json::firstPresentOf;
 using tracker_json::nested;
-using tracker_json::numberTruncatedOrIntegerText;
+using json::numberTruncatedOrIntegerText;
 using json::realWithDecimalComma;
 
 // `_s`: none gives the empty text, anything else its text form, trimmed.

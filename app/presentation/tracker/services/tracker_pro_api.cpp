@@ -101,7 +101,7 @@ void logFallback(QStringView what, const QString &error)
 // point sent with "session_id": 7.0 still counts as one of session 7.
 qint64 rowInteger(const QCborMap &row, QStringView key)
 {
-    return tracker_json::numberTruncatedOrIntegerText(row.value(key.toString()));
+    return json::numberTruncatedOrIntegerText(row.value(key.toString()));
 }
 
 QList<QCborMap> rowsWhere(const QList<QCborMap> &rows, const std::function<bool(const QCborMap &)> &keep)

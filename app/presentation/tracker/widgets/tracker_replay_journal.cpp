@@ -38,7 +38,7 @@ const QString momentKind = QStringLiteral("moment");
 // 0 otherwise.
 qint64 liveInteger(const QCborValue &value)
 {
-    return tracker_json::numberTruncatedOrIntegerText(value);
+    return json::numberTruncatedOrIntegerText(value);
 }
 
 double liveReal(const QCborValue &value)
