@@ -15,9 +15,8 @@
 #include "widgets/custom_bottom_bar.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QTest>
+#include <QPointer>
 
 
 #include <functional>
@@ -53,7 +52,6 @@ struct HomeFixture
         navigator->offAllNamed(QStringLiteral("/home_container_screen"), arguments);
         container = qobject_cast<HomeContainerScreen *>(navigator->currentPage());
         window = testing::showInWindow(navigator, size);
-        QTest::qWaitForWindowActive(window);
     }
 
     ~HomeFixture()
@@ -83,7 +81,8 @@ struct HomeFixture
     testing::TemporaryEndpoints endpoints;
     testing::ScriptedHttpServer server;
     toolkit::Navigator *navigator = nullptr;
-    HomeContainerScreen *container = nullptr;
+    // Gone once the container forwards to another route.
+    QPointer<HomeContainerScreen> container;
     QWidget *window = nullptr;
 };
 
