@@ -93,6 +93,10 @@ void paintStaffGlyph(QPainter &painter, const QRectF &box, StaffGlyph glyph, con
         g.circle(0.5, 0.5, 0.36);
         g.line(0.25, 0.25, 0.75, 0.75);
         break;
+    case StaffGlyph::Close:
+        g.line(0.26, 0.26, 0.74, 0.74);
+        g.line(0.74, 0.26, 0.26, 0.74);
+        break;
     }
     painter.restore();
 }

@@ -24,6 +24,7 @@ enum class StaffGlyph {
     Send,
     Refresh,
     Block,
+    Close,
 };
 
 void paintStaffGlyph(QPainter &painter, const QRectF &box, StaffGlyph glyph, const QColor &color);
