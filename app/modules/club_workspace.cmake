@@ -7,7 +7,8 @@ velmoranda_app_module(NAME club_workspace
     presentation/club_workspace/zad_staff_access_panel.cpp presentation/club_workspace/zad_staff_access_panel.h
     presentation/club_workspace/zad_staff_access_panel_editors.cpp
     presentation/club_workspace/zad_staff_access_widgets.cpp presentation/club_workspace/zad_staff_access_widgets.h
+    presentation/club_workspace/zad_staff_glyphs.cpp presentation/club_workspace/zad_staff_glyphs.h
     presentation/club_workspace/zad_staff_add_right_panel.cpp presentation/club_workspace/zad_staff_add_right_panel.h
     presentation/club_workspace/zad_staff_temporary_password_dialog.cpp presentation/club_workspace/zad_staff_temporary_password_dialog.h
-  DEPENDS app_staff_access app_core velmoranda_toolkit velmoranda_engine velmoranda_platform_api
+  DEPENDS app_staff_access app_ui app_core velmoranda_toolkit velmoranda_engine velmoranda_platform_api
   QT Widgets Network)

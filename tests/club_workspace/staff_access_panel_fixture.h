@@ -37,10 +37,17 @@ struct PanelFixture
     // Waits until the panel shows more than its loading indicator.
     bool waitLoaded() const;
 
+    // The widget of that name that the user can see now; the panel keeps hidden parts.
     template <class T = QWidget>
     T *find(const QString &name) const
     {
-        return host ? host->findChild<T *>(name) : nullptr;
+        if (!host)
+            return nullptr;
+        for (T *widget : host->findChildren<T *>(name)) {
+            if (widget->isVisibleTo(host))
+                return widget;
+        }
+        return nullptr;
     }
     QString text(const QString &labelName) const;
     QString notice() const;

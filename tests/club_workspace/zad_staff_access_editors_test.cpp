@@ -3,6 +3,7 @@
 #include "tests/support/test_registry.h"
 #include "tests/support/widget_helpers.h"
 
+#include <QApplication>
 #include <QCborArray>
 #include <QCheckBox>
 #include <QComboBox>
@@ -140,6 +141,52 @@ private Q_SLOTS:
         QCOMPARE(roles.value(u"12"_s).toString(), u"main"_s);
         QCOMPARE(roles.value(u"15"_s).toString(), u"doctor"_s);
         QCOMPARE(roles.value(u"17"_s).toString(), u"goalkeeper"_s);
+    }
+
+    // A change made from the keyboard redraws the editor around the control, not the control
+    // itself: the focus stays where the user is, and the change takes effect.
+    void keyboardChangesKeepTheFocus_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("teamId");
+        QTest::addColumn<QString>("sentRole");
+        // Team 15 is "doctor"; the next of the six roles a team picker offers is "manager".
+        QTest::newRow("team role picker") << u"teamRole_15"_s << int(Qt::Key_Down) << u"15"_s << u"manager"_s;
+        // The default role "extra" steps down to "goalkeeper", which team 17 takes when checked.
+        QTest::newRow("default role picker") << u"defaultRolePicker"_s << int(Qt::Key_Down) << u"17"_s
+                                             << u"goalkeeper"_s;
+        QTest::newRow("team check box") << u"teamCheck_17"_s << int(Qt::Key_Space) << u"17"_s << u"extra"_s;
+    }
+    void keyboardChangesKeepTheFocus()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(QString, teamId);
+        QFETCH(QString, sentRole);
+        PanelFixture f;
+        f.server.on(endpoint(u"status.php"_s), json(activeKeyStatus()));
+        f.server.on(endpoint(u"scope.php"_s), json(R"({"success":true})"));
+        f.open();
+        QVERIFY(f.waitLoaded());
+        f.host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.host));
+        click(f.find(u"editProfileAction"_s));
+        QWidget *widget = f.find(control);
+        QVERIFY(widget);
+        widget->setFocus();
+        QCOMPARE(QApplication::focusWidget(), widget);
+
+        QTest::keyClick(widget, Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), widget);
+        QCOMPARE(f.find(control), widget);
+
+        if (!f.find<QCheckBox>(u"teamCheck_"_s + teamId)->isChecked())
+            f.toggle(f.find<QCheckBox>(u"teamCheck_"_s + teamId));
+        click(f.find(u"scopeSave"_s));
+        QTRY_COMPARE(f.server.requestCount(endpoint(u"scope.php"_s)), 1);
+        const QCborMap body = testing::orderedBody(f.server.lastRequest(endpoint(u"scope.php"_s)));
+        QCOMPARE(body.value(u"team_profiles"_s).toMap().value(teamId).toString(), sentRole);
     }
 
     void scopeSaveFailureKeepsTheEditor()

@@ -1,5 +1,7 @@
 #include "tests/support/widget_helpers.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -18,7 +20,16 @@ void typeInto(QLineEdit *edit, const QString &text)
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
+    // QTest::keyClicks maps each character to a key code and stops the test on one outside
+    // Latin-1; a key event that carries the character as its text types any of them.
+    // One event per code point, so that a character beyond 16 bits arrives whole.
+    for (const char32_t codePoint : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&codePoint, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(edit, &release);
+    }
 }
 
 QWidget *showInWindow(QWidget *content, QSize size)

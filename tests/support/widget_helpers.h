@@ -21,7 +21,8 @@ T *findByName(const QWidget *root, const QString &objectName)
 
 // Clicks a widget in its centre, as a user would.
 void click(QWidget *widget);
-// Replaces the text of a line edit by typing it.
+// Replaces the text of a line edit by typing it, one key press per character; any text,
+// Cyrillic or beyond, is typed as a user would.
 void typeInto(QLineEdit *edit, const QString &text);
 // A shown top-level window of the given size that holds `content`.
 QWidget *showInWindow(QWidget *content, QSize size = QSize(1024, 768));

@@ -10,11 +10,12 @@
 #include "presentation/club_workspace/zad_staff_temporary_password_dialog.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/snack_bar.h"
+#include "widgets/base_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,9 +60,8 @@ ZadStaffAccessPanel::ZadStaffAccessPanel(Options options, QWidget *parent)
     , m_expanded(m_options.initiallyExpanded)
 {
     setObjectName(u"zadStaffAccessPanel"_s);
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    rebuild();
+    buildView();
+    refresh();
     load();
 }
 
@@ -86,14 +86,17 @@ void ZadStaffAccessPanel::setStaffMember(qint64 clubId, qint64 staffUserId)
     m_draft = StaffAccessDraft();
     if (m_passwordDialog)
         m_passwordDialog->reject();
-    rebuild();
+    refresh();
     load();
 }
 
 void ZadStaffAccessPanel::setClubTeams(QList<QCborMap> clubTeams)
 {
+    if (clubTeams == m_options.clubTeams)
+        return;
     m_options.clubTeams = std::move(clubTeams);
-    rebuild();
+    m_teamScroll->setWidget(buildTeamChecks());
+    refresh();
 }
 
 QCoro::Task<> ZadStaffAccessPanel::load()
@@ -106,10 +109,10 @@ QCoro::Task<> ZadStaffAccessPanel::load()
     if (m_actingUserId <= 0) {
         m_loading = false;
         m_error = u"Не найден аккаунт владельца клуба."_s;
-        rebuild();
+        refresh();
         co_return;
     }
-    rebuild();
+    refresh();
     const Subject subject = m_subject;
     QPointer guard(this);
     const QCborMap reply =
@@ -125,7 +128,7 @@ QCoro::Task<> ZadStaffAccessPanel::load()
         m_access.reset();
         m_error = messageOr(reply, u"Не удалось загрузить рабочий доступ."_s);
     }
-    rebuild();
+    refresh();
 }
 
 QCoro::Task<> ZadStaffAccessPanel::runKeyAction(StaffAccessService::KeyAction action)
@@ -148,7 +151,7 @@ QCoro::Task<> ZadStaffAccessPanel::issueWithScope()
     }
     if (!m_options.clubTeams.isEmpty() && teamIds.isEmpty()) {
         m_error = u"Выберите хотя бы одну команду для рабочего доступа."_s;
-        rebuild();
+        refresh();
         co_return;
     }
     StaffTeamRoles roles;
@@ -164,7 +167,7 @@ QCoro::Task<> ZadStaffAccessPanel::finishKeyAction(QCoro::Task<QCborMap> request
 {
     m_busy = true;
     m_error.reset();
-    rebuild();
+    refresh();
     QPointer guard(this);
     const QCborMap reply = co_await std::move(request);
     if (!guard || !isCurrent(subject))
@@ -172,7 +175,7 @@ QCoro::Task<> ZadStaffAccessPanel::finishKeyAction(QCoro::Task<QCborMap> request
     m_busy = false;
     if (!succeeded(reply)) {
         m_error = messageOr(reply, u"Операция не выполнена."_s);
-        rebuild();
+        refresh();
         co_return;
     }
     if (m_confirmation == Confirmation::KeyReissue || m_confirmation == Confirmation::Revoke)
@@ -180,7 +183,7 @@ QCoro::Task<> ZadStaffAccessPanel::finishKeyAction(QCoro::Task<QCborMap> request
     const QCborValue access = reply.value(u"access"_s);
     if (access.isMap())
         m_access = access.toMap();
-    rebuild();
+    refresh();
     co_await load();
     if (!guard || !isCurrent(subject))
         co_return;
@@ -202,7 +205,7 @@ QCoro::Task<> ZadStaffAccessPanel::reissuePassword()
         co_return;
     m_busy = true;
     m_error.reset();
-    rebuild();
+    refresh();
     const Subject subject = m_subject;
     QPointer guard(this);
     const QCborMap reply =
@@ -212,20 +215,20 @@ QCoro::Task<> ZadStaffAccessPanel::reissuePassword()
     m_busy = false;
     if (!succeeded(reply)) {
         m_error = messageOr(reply, u"Не удалось перевыпустить пароль."_s);
-        rebuild();
+        refresh();
         co_return;
     }
     m_confirmation = Confirmation::None;
     const QString password = json::presentText(reply.value(u"temporary_password"_s)).trimmed();
     if (password.isEmpty()) {
         m_error = u"Сервер перевыпустил пароль, но не вернул его для показа администратору."_s;
-        rebuild();
+        refresh();
         co_return;
     }
     const bool mailSent = reply.value(u"mail_sent"_s).isTrue();
     m_temporaryPassword = password;
     m_passwordVisible = true;
-    rebuild();
+    refresh();
 
     auto *dialog = new ZadStaffTemporaryPasswordDialog(password, mailSent, this);
     m_passwordDialog = dialog;
@@ -249,7 +252,7 @@ QCoro::Task<> ZadStaffAccessPanel::saveScope()
     for (qint64 id : m_draft.teamIds()) {
         if (!clubIds.contains(id)) {
             m_error = u"В списке есть команда другого клуба. Обновите страницу."_s;
-            rebuild();
+            refresh();
             co_return;
         }
     }
@@ -267,7 +270,7 @@ QCoro::Task<> ZadStaffAccessPanel::saveScope()
     }
     m_busy = true;
     m_error.reset();
-    rebuild();
+    refresh();
     const QCborMap reply = co_await StaffTeamRolesApi::updateScope(
         m_actingUserId, subject.clubId, roleCode(), subject.staffUserId, m_draft.teamIds(), m_draft.selectedRoles());
     if (!guard || !isCurrent(subject))
@@ -275,11 +278,11 @@ QCoro::Task<> ZadStaffAccessPanel::saveScope()
     m_busy = false;
     if (!succeeded(reply)) {
         m_error = messageOr(reply, u"Не удалось сохранить рабочий профиль."_s);
-        rebuild();
+        refresh();
         co_return;
     }
     m_scopeEditorOpen = false;
-    rebuild();
+    refresh();
     co_await load();
     if (!guard || !isCurrent(subject))
         co_return;
@@ -294,7 +297,7 @@ void ZadStaffAccessPanel::syncDraft()
 void ZadStaffAccessPanel::openConfirmation(Confirmation confirmation)
 {
     m_confirmation = confirmation;
-    rebuild();
+    refresh();
 }
 
 void ZadStaffAccessPanel::copyStaffKey()
@@ -348,40 +351,203 @@ QString ZadStaffAccessPanel::roleTitle() const
     return StaffRoles::titleFor(roleCode()).value_or(u"Сотрудник"_s);
 }
 
-// The view is rebuilt from the state after every change; the old one goes once its own
-// signal handlers have returned.
-void ZadStaffAccessPanel::rebuild()
+void ZadStaffAccessPanel::buildView()
 {
-    if (m_content) {
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
-    m_content = new QWidget(this);
-    auto *layout = new QVBoxLayout(m_content);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (m_loading) {
-        auto *progress = new QProgressBar(m_content);
-        progress->setObjectName(u"staffAccessLoading"_s);
-        progress->setRange(0, 0);
-        progress->setMaximumHeight(4);
-        progress->setTextVisible(false);
-        progress->setStyleSheet(u"QProgressBar::chunk { background: #00A750; }"_s);
-        layout->addWidget(progress);
-    } else {
-        layout->addWidget(divider(m_content));
-        layout->addWidget(buildHeader());
-        if (m_expanded) {
-            if (QWidget *body = buildBody())
-                layout->addWidget(body);
+    m_loadingBar = new QProgressBar(this);
+    m_loadingBar->setObjectName(u"staffAccessLoading"_s);
+    m_loadingBar->setRange(0, 0);
+    m_loadingBar->setMaximumHeight(4);
+    m_loadingBar->setTextVisible(false);
+    m_loadingBar->setStyleSheet(u"QProgressBar::chunk { background: %1; }"_s.arg(colours::green.name()));
+    layout->addWidget(m_loadingBar);
+
+    m_view = new QWidget(this);
+    auto *view = new QVBoxLayout(m_view);
+    view->setContentsMargins(0, 0, 0, 0);
+    view->addWidget(divider(m_view));
+    m_header = headerRow(m_view);
+    connect(m_header.button, &QAbstractButton::clicked, this, [this] {
+        m_expanded = !m_expanded;
+        refresh();
+    });
+    view->addWidget(m_header.button);
+
+    m_body = new QWidget(m_view);
+    auto *body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    m_notIssuedNote = note(m_body, u"staffAccessReadOnlyNote"_s,
+                           u"Рабочий доступ ещё не выпущен. Управление Staff Key, ролями, командами и паролем доступно в клубном окне «Доступы сотрудников»."_s);
+    body->addWidget(m_notIssuedNote);
+    body->addWidget(buildAccessView());
+    body->addWidget(buildEditor());
+    m_confirmationBox = dangerBox(m_body);
+    connect(m_confirmationBox.cancel, &QAbstractButton::clicked, this,
+            [this] { openConfirmation(Confirmation::None); });
+    connect(m_confirmationBox.confirm, &QAbstractButton::clicked, this, [this] {
+        switch (m_confirmation) {
+        case Confirmation::None:
+            break;
+        case Confirmation::KeyReissue:
+            runKeyAction(StaffAccessService::KeyAction::Reissue);
+            break;
+        case Confirmation::NewPassword:
+            reissuePassword();
+            break;
+        case Confirmation::Revoke:
+            runKeyAction(StaffAccessService::KeyAction::Revoke);
+            break;
         }
-        if (m_error)
-            layout->addWidget(buildErrorBox());
-    }
-    m_layout->addWidget(m_content);
+    });
+    body->addWidget(m_confirmationBox.box);
+    view->addWidget(m_body);
+
+    m_errorBox = errorBox(m_view);
+    view->addWidget(m_errorBox);
+    layout->addWidget(m_view);
 }
 
-QWidget *ZadStaffAccessPanel::buildHeader()
+// The record's role and teams, and with full management the key's details and actions.
+QWidget *ZadStaffAccessPanel::buildAccessView()
+{
+    const bool full = m_options.fullManagement;
+    m_accessView = new QWidget(m_body);
+    if (full)
+        m_accessView->setObjectName(u"staffAccessKeyView"_s);
+    auto *layout = new QVBoxLayout(m_accessView);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const InfoRow role = infoRow(m_accessView, u"staffAccessRole"_s, StaffGlyph::Person, u"Роль"_s);
+    m_roleValue = role.value;
+    layout->addWidget(role.row);
+    if (full)
+        layout->addWidget(buildKeyRows());
+    layout->addWidget(sectionTitle(m_accessView, full ? u"Команды рабочего профиля"_s : u"Доступ к командам"_s));
+    layout->addWidget(full ? note(m_accessView, u"staffAccessTeamsHint"_s,
+                                  u"Этот список определяет, к каким командам сотрудник получает рабочий доступ."_s)
+                           : note(m_accessView, u"staffAccessReadOnlyHint"_s,
+                                  u"Для управления ключом, паролем и назначениями используйте клубное окно «Доступы сотрудников»."_s));
+    m_pills = new TeamPills(m_accessView);
+    layout->addWidget(m_pills);
+    if (full) {
+        layout->addWidget(buildActionRows());
+        layout->addWidget(buildDangerRows());
+    }
+    return m_accessView;
+}
+
+QWidget *ZadStaffAccessPanel::buildKeyRows()
+{
+    m_keyRows = new QWidget(m_accessView);
+    auto *layout = new QVBoxLayout(m_keyRows);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(divider(m_keyRows));
+
+    const InfoRow key = infoRow(m_keyRows, u"staffAccessKey"_s, StaffGlyph::Key, u"Staff Key"_s);
+    m_keyValue = key.value;
+    m_copyKey = iconButton(key.row, u"copyStaffKey"_s, StaffGlyph::Copy, u"Копировать Staff Key"_s);
+    connect(m_copyKey, &QToolButton::clicked, this, &ZadStaffAccessPanel::copyStaffKey);
+    key.layout->addWidget(m_copyKey);
+    layout->addWidget(key.row);
+    layout->addWidget(divider(m_keyRows));
+
+    m_passwordRow = infoRow(m_keyRows, u"staffAccessPassword"_s, StaffGlyph::Lock, QString());
+    m_togglePassword = iconButton(m_passwordRow.row, u"toggleTemporaryPassword"_s, StaffGlyph::Hide, QString());
+    connect(m_togglePassword, &QToolButton::clicked, this, [this] {
+        m_passwordVisible = !m_passwordVisible;
+        refresh();
+    });
+    m_passwordRow.layout->addWidget(m_togglePassword);
+    m_copyPassword =
+        iconButton(m_passwordRow.row, u"copyTemporaryPassword"_s, StaffGlyph::Copy, u"Копировать временный пароль"_s);
+    connect(m_copyPassword, &QToolButton::clicked, this, &ZadStaffAccessPanel::copyTemporaryPassword);
+    m_passwordRow.layout->addWidget(m_copyPassword);
+    layout->addWidget(m_passwordRow.row);
+
+    const auto timeRow = [&](const QString &name, const QString &label) {
+        layout->addWidget(divider(m_keyRows));
+        const InfoRow row = infoRow(m_keyRows, name, StaffGlyph::Calendar, label);
+        layout->addWidget(row.row);
+        return row.value;
+    };
+    m_issuedAt = timeRow(u"staffAccessIssuedAt"_s, u"Выдан"_s);
+    m_activatedAt = timeRow(u"staffAccessActivatedAt"_s, u"Активирован"_s);
+    m_expiresAt = timeRow(u"staffAccessExpiresAt"_s, u"Действует до"_s);
+    return m_keyRows;
+}
+
+QWidget *ZadStaffAccessPanel::buildActionRows()
+{
+    m_actionRows = new QWidget(m_accessView);
+    auto *layout = new QVBoxLayout(m_actionRows);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_editAction = new ActionRow(u"editProfileAction"_s, StaffGlyph::Edit, u"Редактировать рабочий профиль"_s,
+                                 u"Роль и команды сотрудника"_s, RowKind::Plain, m_actionRows);
+    connect(m_editAction, &QAbstractButton::clicked, this, [this] {
+        syncDraft();
+        m_scopeEditorOpen = true;
+        refresh();
+    });
+    layout->addWidget(m_editAction);
+    m_resendAction = new ActionRow(u"resendKeyAction"_s, StaffGlyph::Send, u"Отправить Staff Key"_s,
+                                   u"Повторно отправить текущий ключ на почту"_s, RowKind::Plain, m_actionRows);
+    connect(m_resendAction, &QAbstractButton::clicked, this,
+            [this] { runKeyAction(StaffAccessService::KeyAction::Resend); });
+    layout->addWidget(m_resendAction);
+    return m_actionRows;
+}
+
+QWidget *ZadStaffAccessPanel::buildDangerRows()
+{
+    m_dangerRows = new QWidget(m_accessView);
+    auto *layout = new QVBoxLayout(m_dangerRows);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_reissueAction = new ActionRow(u"reissueKeyAction"_s, StaffGlyph::Refresh, u"Перевыпустить Staff Key"_s,
+                                    u"Старый ключ станет недействительным"_s, RowKind::Plain, m_dangerRows);
+    connect(m_reissueAction, &QAbstractButton::clicked, this, [this] { openConfirmation(Confirmation::KeyReissue); });
+    layout->addWidget(m_reissueAction);
+    m_newPasswordAction =
+        new ActionRow(u"newPasswordAction"_s, StaffGlyph::Lock, u"Сменить / перевыпустить пароль"_s,
+                      u"Создать новый временный пароль, показать администратору и отправить сотруднику"_s,
+                      RowKind::Plain, m_dangerRows);
+    connect(m_newPasswordAction, &QAbstractButton::clicked, this,
+            [this] { openConfirmation(Confirmation::NewPassword); });
+    layout->addWidget(m_newPasswordAction);
+    m_revokeAction = new ActionRow(u"revokeAction"_s, StaffGlyph::Block, u"Отозвать доступ"_s,
+                                   u"Закрыть рабочий доступ сотруднику"_s, RowKind::Danger, m_dangerRows);
+    connect(m_revokeAction, &QAbstractButton::clicked, this, [this] { openConfirmation(Confirmation::Revoke); });
+    layout->addWidget(m_revokeAction);
+    return m_dangerRows;
+}
+
+void ZadStaffAccessPanel::refresh()
+{
+    m_loadingBar->setVisible(m_loading);
+    m_view->setVisible(!m_loading);
+    if (m_loading)
+        return;
+    refreshHeader();
+    const bool editorShown = m_options.fullManagement && (m_access ? m_scopeEditorOpen : !m_error);
+    m_body->setVisible(m_expanded && (m_access || !m_error));
+    m_notIssuedNote->setVisible(!m_access && !m_options.fullManagement);
+    m_accessView->setVisible(m_access.has_value());
+    if (m_access) {
+        m_roleValue->setText(roleTitle());
+        m_pills->setLabels(teamPillLabels());
+        if (m_options.fullManagement) {
+            refreshKeyRows();
+            refreshActions();
+        }
+    }
+    m_editor->setVisible(editorShown);
+    if (editorShown)
+        refreshEditor();
+    refreshConfirmation();
+    m_errorBox->setVisible(m_error.has_value());
+    m_errorBox->setText(m_error.value_or(QString()));
+}
+
+void ZadStaffAccessPanel::refreshHeader()
 {
     QString subtitle;
     if (!m_access) {
@@ -390,196 +556,90 @@ QWidget *ZadStaffAccessPanel::buildHeader()
         const qsizetype teams = accessTeams().size();
         subtitle = roleTitle() + u" · "_s + (teams > 0 ? QString::number(teams) + u" команд(ы)"_s : u"без команды"_s);
     }
-    StatusLook look{u"Ключ не выпущен"_s, u"#8A9099"_s, u"#F7F8F7"_s};
+    m_header.subtitle->setText(subtitle);
+    StatusLook look{u"Ключ не выпущен"_s, colours::grey, colours::paleGrey};
     const QString current = status();
     if (m_error && !m_access)
-        look = {u"Ошибка доступа"_s, u"#D92D20"_s, u"#FFF1F1"_s};
+        look = {u"Ошибка доступа"_s, colours::red, colours::paleRed};
     else if (current == u"pending")
-        look = {u"Ожидает ключ"_s, u"#F59E0B"_s, u"#FFF7E8"_s};
+        look = {u"Ожидает ключ"_s, colours::amber, colours::paleAmber};
     else if (current == u"active")
-        look = {u"Активен"_s, u"#00A750"_s, u"#F3FAF6"_s};
+        look = {u"Активен"_s, colours::green, colours::paleGreen};
     else if (current == u"revoked")
-        look = {u"Отозван"_s, u"#D92D20"_s, u"#FFF1F1"_s};
-
-    auto *header = headerRow(m_content, subtitle, look, m_expanded);
-    connect(header, &QAbstractButton::clicked, this, [this] {
-        m_expanded = !m_expanded;
-        rebuild();
-    });
-    return header;
+        look = {u"Отозван"_s, colours::red, colours::paleRed};
+    showStatus(m_header.chip, look);
+    m_header.arrow->setGlyph(m_expanded ? StaffGlyph::ExpandLess : StaffGlyph::ExpandMore);
 }
 
-QWidget *ZadStaffAccessPanel::buildBody()
+void ZadStaffAccessPanel::refreshKeyRows()
 {
-    if (!m_access) {
-        if (m_error)
-            return nullptr;
-        if (m_options.fullManagement)
-            return buildIssueSetupEditor();
-        return note(m_content, u"staffAccessReadOnlyNote"_s,
-                    u"Рабочий доступ ещё не выпущен. Управление Staff Key, ролями, командами и паролем доступно в клубном окне «Доступы сотрудников»."_s);
-    }
-    return m_options.fullManagement ? buildKeyView() : buildReadOnlyAccess();
-}
-
-QWidget *ZadStaffAccessPanel::buildReadOnlyAccess()
-{
-    auto *box = new QWidget(m_content);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(infoRow(box, u"staffAccessRole"_s, u"Роль"_s, roleTitle()).row);
-    layout->addWidget(sectionTitle(box, u"Доступ к командам"_s));
-    layout->addWidget(note(box, u"staffAccessReadOnlyHint"_s,
-                           u"Для управления ключом, паролем и назначениями используйте клубное окно «Доступы сотрудников»."_s));
-    layout->addWidget(buildTeamPills());
-    return box;
-}
-
-QWidget *ZadStaffAccessPanel::buildKeyView()
-{
-    auto *view = new QWidget(m_content);
-    view->setObjectName(u"staffAccessKeyView"_s);
-    auto *layout = new QVBoxLayout(view);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(buildInfoRows());
-    layout->addWidget(sectionTitle(view, u"Команды рабочего профиля"_s));
-    layout->addWidget(note(view, u"staffAccessTeamsHint"_s,
-                           u"Этот список определяет, к каким командам сотрудник получает рабочий доступ."_s));
-    layout->addWidget(buildTeamPills());
-    layout->addWidget(m_scopeEditorOpen ? buildScopeEditor() : buildActionRows());
-    if (!m_scopeEditorOpen && m_confirmation == Confirmation::None)
-        layout->addWidget(buildDangerRows());
-    if (QWidget *confirmation = buildConfirmation())
-        layout->addWidget(confirmation);
-    return view;
-}
-
-QWidget *ZadStaffAccessPanel::buildInfoRows()
-{
-    auto *box = new QWidget(m_content);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(infoRow(box, u"staffAccessRole"_s, u"Роль"_s, roleTitle()).row);
-    layout->addWidget(divider(box));
-
     const QString key = json::presentText(m_access->value(u"staff_key"_s)).trimmed();
-    InfoRow keyRow = infoRow(box, u"staffAccessKey"_s, u"Staff Key"_s, key.isEmpty() ? u"Ключ скрыт"_s : key);
-    if (!key.isEmpty()) {
-        auto *copy = iconButton(keyRow.row, u"copyStaffKey"_s, u"⧉"_s, u"Копировать Staff Key"_s);
-        connect(copy, &QToolButton::clicked, this, &ZadStaffAccessPanel::copyStaffKey);
-        keyRow.layout->addWidget(copy);
-    }
-    layout->addWidget(keyRow.row);
-    layout->addWidget(divider(box));
+    m_keyValue->setText(key.isEmpty() ? u"Ключ скрыт"_s : key);
+    m_copyKey->setVisible(!key.isEmpty());
 
-    if (m_temporaryPassword.isEmpty()) {
-        layout->addWidget(infoRow(box, u"staffAccessPassword"_s, u"Пароль"_s, u"Текущий пароль защищён"_s).row);
-    } else {
-        InfoRow passwordRow = infoRow(box, u"staffAccessPassword"_s, u"Новый пароль"_s,
-                                      m_passwordVisible ? m_temporaryPassword : QString(12, QChar(0x2022)));
-        auto *toggle = iconButton(passwordRow.row, u"toggleTemporaryPassword"_s, m_passwordVisible ? u"🙈"_s : u"👁"_s,
-                                  m_passwordVisible ? u"Скрыть временный пароль"_s : u"Показать временный пароль"_s);
-        connect(toggle, &QToolButton::clicked, this, [this] {
-            m_passwordVisible = !m_passwordVisible;
-            rebuild();
-        });
-        passwordRow.layout->addWidget(toggle);
-        auto *copy = iconButton(passwordRow.row, u"copyTemporaryPassword"_s, u"⧉"_s, u"Копировать временный пароль"_s);
-        connect(copy, &QToolButton::clicked, this, &ZadStaffAccessPanel::copyTemporaryPassword);
-        passwordRow.layout->addWidget(copy);
-        layout->addWidget(passwordRow.row);
-    }
-    layout->addWidget(divider(box));
-    layout->addWidget(infoRow(box, u"staffAccessIssuedAt"_s, u"Выдан"_s, timeOrDash(*m_access, u"issued_at"_s)).row);
-    layout->addWidget(divider(box));
-    layout->addWidget(
-        infoRow(box, u"staffAccessActivatedAt"_s, u"Активирован"_s, timeOrDash(*m_access, u"activated_at"_s)).row);
-    layout->addWidget(divider(box));
-    layout->addWidget(
-        infoRow(box, u"staffAccessExpiresAt"_s, u"Действует до"_s, timeOrDash(*m_access, u"expires_at"_s)).row);
-    return box;
+    const bool hasPassword = !m_temporaryPassword.isEmpty();
+    m_passwordRow.caption->setText(hasPassword ? u"Новый пароль"_s : u"Пароль"_s);
+    m_passwordRow.value->setText(!hasPassword          ? u"Текущий пароль защищён"_s
+                                 : m_passwordVisible ? m_temporaryPassword
+                                                     : QString(12, QChar(0x2022)));
+    m_togglePassword->setVisible(hasPassword);
+    m_copyPassword->setVisible(hasPassword);
+    setGlyph(m_togglePassword, m_passwordVisible ? StaffGlyph::Hide : StaffGlyph::Show);
+    m_togglePassword->setToolTip(m_passwordVisible ? u"Скрыть временный пароль"_s : u"Показать временный пароль"_s);
+
+    m_issuedAt->setText(timeOrDash(*m_access, u"issued_at"_s));
+    m_activatedAt->setText(timeOrDash(*m_access, u"activated_at"_s));
+    m_expiresAt->setText(timeOrDash(*m_access, u"expires_at"_s));
 }
 
-QWidget *ZadStaffAccessPanel::buildActionRows()
-{
-    auto *box = new QWidget(m_content);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *edit = actionRow(box, u"editProfileAction"_s, u"Редактировать рабочий профиль"_s,
-                           u"Роль и команды сотрудника"_s, RowKind::Plain, !m_busy);
-    connect(edit, &QAbstractButton::clicked, this, [this] {
-        syncDraft();
-        m_scopeEditorOpen = true;
-        rebuild();
-    });
-    layout->addWidget(edit);
-    if (status() != u"revoked") {
-        auto *resend = actionRow(box, u"resendKeyAction"_s, u"Отправить Staff Key"_s,
-                                 u"Повторно отправить текущий ключ на почту"_s, RowKind::Plain, !m_busy);
-        connect(resend, &QAbstractButton::clicked, this,
-                [this] { runKeyAction(StaffAccessService::KeyAction::Resend); });
-        layout->addWidget(resend);
-    }
-    return box;
-}
-
-QWidget *ZadStaffAccessPanel::buildDangerRows()
+void ZadStaffAccessPanel::refreshActions()
 {
     const bool revoked = status() == u"revoked";
-    auto *box = new QWidget(m_content);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *reissue = actionRow(box, u"reissueKeyAction"_s, u"Перевыпустить Staff Key"_s,
-                              u"Старый ключ станет недействительным"_s, RowKind::Plain, !m_busy);
-    connect(reissue, &QAbstractButton::clicked, this, [this] { openConfirmation(Confirmation::KeyReissue); });
-    layout->addWidget(reissue);
-    auto *password = actionRow(box, u"newPasswordAction"_s, u"Сменить / перевыпустить пароль"_s,
-                               u"Создать новый временный пароль, показать администратору и отправить сотруднику"_s,
-                               RowKind::Plain, !m_busy && !revoked);
-    connect(password, &QAbstractButton::clicked, this, [this] { openConfirmation(Confirmation::NewPassword); });
-    layout->addWidget(password);
-    if (!revoked) {
-        auto *revoke = actionRow(box, u"revokeAction"_s, u"Отозвать доступ"_s, u"Закрыть рабочий доступ сотруднику"_s,
-                                 RowKind::Danger, !m_busy);
-        connect(revoke, &QAbstractButton::clicked, this, [this] { openConfirmation(Confirmation::Revoke); });
-        layout->addWidget(revoke);
-    }
-    return box;
+    m_actionRows->setVisible(!m_scopeEditorOpen);
+    m_editAction->setEnabled(!m_busy);
+    m_resendAction->setVisible(!revoked);
+    m_resendAction->setEnabled(!m_busy);
+    m_dangerRows->setVisible(!m_scopeEditorOpen && m_confirmation == Confirmation::None);
+    m_reissueAction->setEnabled(!m_busy);
+    m_newPasswordAction->setEnabled(!m_busy && !revoked);
+    m_revokeAction->setVisible(!revoked);
+    m_revokeAction->setEnabled(!m_busy);
 }
 
-QWidget *ZadStaffAccessPanel::buildConfirmation()
+void ZadStaffAccessPanel::refreshConfirmation()
 {
+    // Confirmations belong to the key view and to the issue set-up editor.
+    const bool shown = m_confirmation != Confirmation::None && m_options.fullManagement && (m_access || !m_error);
+    m_confirmationBox.box->setVisible(shown);
+    if (!shown)
+        return;
+    QString text;
+    QString confirmText;
     switch (m_confirmation) {
     case Confirmation::None:
-        return nullptr;
+        break;
     case Confirmation::KeyReissue:
-        return buildConfirmationBox(
-            u"Старый Staff Key станет недействительным. Если сотрудник уже активировал доступ, при следующем входе ему понадобится новый ключ."_s,
-            u"Перевыпустить"_s, [this] { runKeyAction(StaffAccessService::KeyAction::Reissue); });
+        text = u"Старый Staff Key станет недействительным. Если сотрудник уже активировал доступ, при следующем входе ему понадобится новый ключ."_s;
+        confirmText = u"Перевыпустить"_s;
+        break;
     case Confirmation::NewPassword:
-        return buildConfirmationBox(
-            m_access
-                ? u"Будет создан новый временный пароль. Текущий пароль сотрудника сразу перестанет работать. Новый пароль будет показан здесь один раз и отправлен на email."_s
-                : u"Будет создан новый временный пароль. Текущий пароль сразу перестанет работать. Новый пароль будет показан администратору один раз и отправлен сотруднику на email."_s,
-            u"Создать новый пароль"_s, [this] { reissuePassword(); });
+        text = m_access
+            ? u"Будет создан новый временный пароль. Текущий пароль сотрудника сразу перестанет работать. Новый пароль будет показан здесь один раз и отправлен на email."_s
+            : u"Будет создан новый временный пароль. Текущий пароль сразу перестанет работать. Новый пароль будет показан администратору один раз и отправлен сотруднику на email."_s;
+        confirmText = u"Создать новый пароль"_s;
+        break;
     case Confirmation::Revoke:
-        return buildConfirmationBox(
-            u"Сотрудник потеряет рабочий доступ к этому клубу. Его команды останутся сохранены для возможного перевыпуска."_s,
-            u"Отозвать"_s, [this] { runKeyAction(StaffAccessService::KeyAction::Revoke); });
+        text = u"Сотрудник потеряет рабочий доступ к этому клубу. Его команды останутся сохранены для возможного перевыпуска."_s;
+        confirmText = u"Отозвать"_s;
+        break;
     }
-    return nullptr;
+    m_confirmationBox.text->setText(text);
+    setButtonText(m_confirmationBox.confirm, confirmText);
+    m_confirmationBox.cancel->setEnabled(!m_busy);
+    m_confirmationBox.confirm->setEnabled(!m_busy);
 }
 
-QWidget *ZadStaffAccessPanel::buildConfirmationBox(const QString &text, const QString &confirmText,
-                                                   std::function<void()> confirm)
-{
-    DangerBox box = dangerBox(m_content, text, confirmText, !m_busy);
-    connect(box.cancel, &QAbstractButton::clicked, this, [this] { openConfirmation(Confirmation::None); });
-    connect(box.confirm, &QAbstractButton::clicked, this, std::move(confirm));
-    return box.box;
-}
-
-QWidget *ZadStaffAccessPanel::buildTeamPills()
+QStringList ZadStaffAccessPanel::teamPillLabels() const
 {
     QStringList labels;
     for (const QCborMap &team : accessTeams()) {
@@ -590,10 +650,5 @@ QWidget *ZadStaffAccessPanel::buildTeamPills()
         const QString profile = json::presentText(team.value(u"profile"_s));
         labels.append(name + u" · "_s + StaffRoles::titleFor(profile).value_or(roleTitle()));
     }
-    return teamPills(m_content, labels);
-}
-
-QWidget *ZadStaffAccessPanel::buildErrorBox()
-{
-    return errorBox(m_content, *m_error);
+    return labels;
 }

@@ -2,10 +2,12 @@
 
 #include "core/staff_access/staff_access_service.h"
 #include "presentation/club_workspace/zad_staff_access_draft.h"
+#include "presentation/club_workspace/zad_staff_access_widgets.h"
 
 #include <QCborMap>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -13,7 +15,14 @@
 #include <functional>
 #include <optional>
 
-class QVBoxLayout;
+class BaseButton;
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QScrollArea;
+class QToolButton;
 class ZadStaffTemporaryPasswordDialog;
 
 // One staff member's Staff Key in one club, as a collapsible block under the staff member's
@@ -78,22 +87,30 @@ private:
     QList<QCborMap> accessTeams() const;
     QString roleTitle() const;
 
-    void rebuild();
-    QWidget *buildHeader();
-    QWidget *buildBody();
-    QWidget *buildReadOnlyAccess();
-    QWidget *buildKeyView();
-    QWidget *buildInfoRows();
+    // The widgets are made once; the refresh methods bring them to the state.
+    void buildView();
+    QWidget *buildAccessView();
+    QWidget *buildKeyRows();
     QWidget *buildActionRows();
     QWidget *buildDangerRows();
-    QWidget *buildConfirmation();
-    QWidget *buildConfirmationBox(const QString &text, const QString &confirmText, std::function<void()> confirm);
-    QWidget *buildTeamPills();
-    QWidget *buildIssueSetupEditor();
-    QWidget *buildScopeEditor();
-    QWidget *buildDefaultRolePicker();
-    QWidget *buildTeamRolePicker(qint64 teamId);
-    QWidget *buildErrorBox();
+    QWidget *buildEditor();
+    QWidget *buildTeamChecks();
+    void refresh();
+    void refreshHeader();
+    void refreshKeyRows();
+    void refreshActions();
+    void refreshConfirmation();
+    void refreshEditor();
+    void refreshTeamChecks();
+    QStringList teamPillLabels() const;
+
+    struct TeamCheck
+    {
+        qint64 teamId = 0;
+        QCheckBox *check = nullptr;
+        QWidget *roleRow = nullptr;  // null for an id below 1
+        QComboBox *rolePicker = nullptr;
+    };
 
     Options m_options;
     Subject m_subject;
@@ -110,7 +127,49 @@ private:
     qint64 m_actingUserId = 0;
     StaffAccessDraft m_draft;
 
-    QVBoxLayout *m_layout = nullptr;
-    QWidget *m_content = nullptr;
+    QProgressBar *m_loadingBar = nullptr;
+    QWidget *m_view = nullptr;
+    staff_widgets::HeaderRow m_header;
+    QWidget *m_body = nullptr;
+    QLabel *m_notIssuedNote = nullptr;
+    QWidget *m_accessView = nullptr;
+    QLabel *m_roleValue = nullptr;
+    QWidget *m_keyRows = nullptr;
+    QLabel *m_keyValue = nullptr;
+    QToolButton *m_copyKey = nullptr;
+    staff_widgets::InfoRow m_passwordRow;
+    QToolButton *m_togglePassword = nullptr;
+    QToolButton *m_copyPassword = nullptr;
+    QLabel *m_issuedAt = nullptr;
+    QLabel *m_activatedAt = nullptr;
+    QLabel *m_expiresAt = nullptr;
+    staff_widgets::TeamPills *m_pills = nullptr;
+    QWidget *m_actionRows = nullptr;
+    QAbstractButton *m_editAction = nullptr;
+    QAbstractButton *m_resendAction = nullptr;
+    QWidget *m_dangerRows = nullptr;
+    QAbstractButton *m_reissueAction = nullptr;
+    QAbstractButton *m_newPasswordAction = nullptr;
+    QAbstractButton *m_revokeAction = nullptr;
+    staff_widgets::DangerBox m_confirmationBox;
+    QLabel *m_errorBox = nullptr;
+
+    // One editor serves the issue set-up before a key exists and the scope of an existing key.
+    QWidget *m_editor = nullptr;
+    QLabel *m_editorTitle = nullptr;
+    QLabel *m_issueHint = nullptr;
+    QLabel *m_scopeHint = nullptr;
+    QComboBox *m_defaultRolePicker = nullptr;
+    QLabel *m_roleHint = nullptr;
+    BaseButton *m_toggleAllTeams = nullptr;
+    QLabel *m_noTeamsNote = nullptr;
+    QScrollArea *m_teamScroll = nullptr;
+    QList<TeamCheck> m_teamChecks;
+    QWidget *m_issueButtons = nullptr;
+    BaseButton *m_issueButton = nullptr;
+    QAbstractButton *m_issuePasswordButton = nullptr;
+    QWidget *m_scopeButtons = nullptr;
+    QAbstractButton *m_scopeCancel = nullptr;
+    QAbstractButton *m_scopeSave = nullptr;
     QPointer<ZadStaffTemporaryPasswordDialog> m_passwordDialog;
 };

@@ -4,6 +4,11 @@
 #include "core/staff_access/staff_access_records.h"
 #include "presentation/club_workspace/zad_staff_access_panel.h"
 #include "presentation/club_workspace/zad_staff_access_widgets.h"
+#include "presentation/club_workspace/zad_staff_glyphs.h"
+
+#include "core/theme/app_typography.h"
+#include "widgets/custom_elevated_button.h"
+#include "widgets/custom_outlined_button.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -33,203 +39,244 @@ QString roleAccessHint(const QString &code)
     return u"Тренер получит рабочий доступ только к выбранным командам."_s;
 }
 
-// A picker over these roles showing `current`; a current role the list does not offer is
-// shown too, so that it is kept unless another one is chosen.
-QComboBox *rolePicker(QWidget *parent, const QString &objectName, const QList<StaffRole> &roles, const QString &current)
+// The codes a picker over these roles offers while showing `current`: a current role the list
+// does not offer is offered too, so that it is kept unless another one is chosen.
+QStringList offeredCodes(const QList<StaffRole> &roles, const QString &current)
 {
-    auto *picker = new QComboBox(parent);
-    picker->setObjectName(objectName);
+    QStringList codes;
     for (const StaffRole &role : roles)
-        picker->addItem(role.title, role.code);
-    if (picker->findData(current) < 0)
-        picker->addItem(StaffRoles::titleFor(current).value_or(current), current);
-    picker->setCurrentIndex(picker->findData(current));
-    return picker;
+        codes.append(role.code);
+    if (!codes.contains(current))
+        codes.append(current);
+    return codes;
 }
 
-QLabel *editorTitle(QWidget *parent, const QString &text)
+// Shows `current` among these roles, filling the picker again only when what it offers
+// changes. The picker keeps its focus and its open list, and sends no change notice.
+void showRoles(QComboBox *picker, const QList<StaffRole> &roles, const QString &current)
 {
-    auto *title = new QLabel(text, parent);
-    title->setStyleSheet(u"font-weight: bold; font-size: 15px;"_s);
-    return title;
+    const QSignalBlocker quiet(picker);
+    const QStringList codes = offeredCodes(roles, current);
+    QStringList shown;
+    for (int i = 0; i < picker->count(); ++i)
+        shown.append(picker->itemData(i).toString());
+    if (shown != codes) {
+        picker->clear();
+        for (const QString &code : codes)
+            picker->addItem(StaffRoles::titleFor(code).value_or(code), code);
+    }
+    picker->setCurrentIndex(picker->findData(current));
+}
+
+// "Пресс-служба" alone while the default role is the press role, the other roles otherwise.
+QList<StaffRole> teamRoles(bool press)
+{
+    QList<StaffRole> offered;
+    for (const StaffRole &role : StaffRoles::all()) {
+        if ((role.code == u"press_assistant") == press)
+            offered.append(role);
+    }
+    return offered;
+}
+
+BaseButton::Options compact(std::optional<qreal> width = std::nullopt)
+{
+    BaseButton::Options options;
+    options.height = 40;
+    options.width = width;
+    return options;
 }
 
 } // namespace
 
-QWidget *ZadStaffAccessPanel::buildDefaultRolePicker()
+QWidget *ZadStaffAccessPanel::buildEditor()
 {
-    auto *box = new QWidget(m_content);
-    auto *layout = new QVBoxLayout(box);
+    m_editor = new QWidget(m_body);
+    auto *layout = new QVBoxLayout(m_editor);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(u"Должность по умолчанию для новых команд"_s, box));
-    auto *picker = rolePicker(box, u"defaultRolePicker"_s, StaffRoles::all(), m_draft.defaultRole());
-    picker->setEnabled(!m_busy);
-    connect(picker, &QComboBox::currentIndexChanged, this, [this, picker] {
-        m_draft.setDefaultRole(picker->currentData().toString());
-        rebuild();
+    m_editorTitle = plainLabel(m_editor);
+    AppTypography::sectionTitle().applyTo(m_editorTitle);
+    layout->addWidget(m_editorTitle);
+    m_issueHint = note(m_editor, u"issueSetupHint"_s,
+                       u"Выберите роль и команды до выпуска Staff Key. Один ключ действует на весь клуб, а этот список определяет видимые команды."_s);
+    layout->addWidget(m_issueHint);
+    m_scopeHint = note(m_editor, u"scopeEditorHint"_s,
+                       u"Выберите команды и установите должность отдельно для каждой команды."_s);
+    layout->addWidget(m_scopeHint);
+
+    auto *pickerLabel = plainLabel(m_editor, u"Должность по умолчанию для новых команд"_s);
+    AppTypography::formLabel().applyTo(pickerLabel);
+    layout->addWidget(pickerLabel);
+    m_defaultRolePicker = new QComboBox(m_editor);
+    m_defaultRolePicker->setObjectName(u"defaultRolePicker"_s);
+    showRoles(m_defaultRolePicker, StaffRoles::all(), m_draft.defaultRole());
+    connect(m_defaultRolePicker, &QComboBox::currentIndexChanged, this, [this] {
+        m_draft.setDefaultRole(m_defaultRolePicker->currentData().toString());
+        refresh();
     });
-    layout->addWidget(picker);
-    layout->addWidget(note(box, u"roleAccessHint"_s, roleAccessHint(m_draft.defaultRole())));
-    return box;
-}
+    layout->addWidget(m_defaultRolePicker);
+    m_roleHint = note(m_editor, u"roleAccessHint"_s, QString());
+    layout->addWidget(m_roleHint);
 
-QWidget *ZadStaffAccessPanel::buildTeamRolePicker(qint64 teamId)
-{
-    QList<StaffRole> offered;
-    const bool pressDefault = m_draft.defaultRole() == u"press_assistant";
-    for (const StaffRole &role : StaffRoles::all()) {
-        if ((role.code == u"press_assistant") == pressDefault)
-            offered.append(role);
-    }
-    auto *box = new QWidget(m_content);
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(24, 0, 0, 0);
-    layout->addWidget(new QLabel(u"Должность в этой команде"_s, box));
-    auto *picker = rolePicker(box, u"teamRole_"_s + QString::number(teamId), offered, m_draft.roleForTeam(teamId));
-    picker->setEnabled(!m_busy);
-    connect(picker, &QComboBox::currentIndexChanged, this, [this, picker, teamId] {
-        m_draft.setTeamRole(teamId, picker->currentData().toString());
-        rebuild();
-    });
-    layout->addWidget(picker, 1);
-    return box;
-}
-
-QWidget *ZadStaffAccessPanel::buildIssueSetupEditor()
-{
-    const QList<qint64> clubIds = staff_teams::clubTeamIds(m_options.clubTeams);
-    auto *editor = new QWidget(m_content);
-    editor->setObjectName(u"issueSetupEditor"_s);
-    auto *layout = new QVBoxLayout(editor);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(editorTitle(editor, u"Настроить рабочий доступ"_s));
-    layout->addWidget(note(editor, u"issueSetupHint"_s,
-                           u"Выберите роль и команды до выпуска Staff Key. Один ключ действует на весь клуб, а этот список определяет видимые команды."_s));
-    layout->addWidget(buildDefaultRolePicker());
-
-    const QList<qint64> &selected = m_draft.teamIds();
-    const bool allSelected = !clubIds.isEmpty() && selected.size() == clubIds.size()
-        && std::all_of(clubIds.cbegin(), clubIds.cend(), [&](qint64 id) { return selected.contains(id); });
     auto *line = new QHBoxLayout;
-    line->addWidget(new QLabel(u"Видимые команды"_s, editor), 1);
-    auto *toggleAll = new QPushButton(allSelected ? u"Снять все"_s : u"Все команды"_s, editor);
-    toggleAll->setObjectName(u"toggleAllTeams"_s);
-    toggleAll->setEnabled(!m_busy && !clubIds.isEmpty());
-    connect(toggleAll, &QPushButton::clicked, this, [this, allSelected, clubIds] {
-        if (allSelected)
+    auto *teamsLabel = plainLabel(m_editor, u"Видимые команды"_s);
+    AppTypography::formLabel().applyTo(teamsLabel);
+    line->addWidget(teamsLabel, 1);
+    m_toggleAllTeams = new CustomOutlinedButton(u"Все команды"_s, compact(150), m_editor);
+    m_toggleAllTeams->setObjectName(u"toggleAllTeams"_s);
+    connect(m_toggleAllTeams, &QAbstractButton::clicked, this, [this] {
+        const QList<qint64> clubIds = staff_teams::clubTeamIds(m_options.clubTeams);
+        const QList<qint64> &selected = m_draft.teamIds();
+        // The issue editor clears only a selection of exactly the club's teams; the scope
+        // editor clears any selection as large as the club's.
+        const bool clear = m_access ? selected.size() == clubIds.size()
+                                    : !clubIds.isEmpty() && selected.size() == clubIds.size()
+                && std::all_of(clubIds.cbegin(), clubIds.cend(), [&](qint64 id) { return selected.contains(id); });
+        if (clear)
             m_draft.clearSelection();
         else
             m_draft.selectOnly(clubIds);
-        rebuild();
+        refresh();
     });
-    line->addWidget(toggleAll);
+    line->addWidget(m_toggleAllTeams);
     layout->addLayout(line);
 
-    if (m_options.clubTeams.isEmpty()) {
-        layout->addWidget(note(editor, u"noClubTeams"_s,
-                               u"У клуба пока нет команд. Staff Key можно выпустить после создания команды."_s));
-    } else {
-        auto *list = new QWidget;
-        auto *rows = new QVBoxLayout(list);
-        for (const QCborMap &team : m_options.clubTeams) {
-            const qint64 id = staff_teams::clubTeamId(team);
-            auto *check = new QCheckBox(staff_teams::clubTeamName(team), list);
-            check->setObjectName(u"teamCheck_"_s + QString::number(id));
-            check->setChecked(m_draft.isSelected(id));
-            check->setEnabled(!m_busy && id >= 1);
-            connect(check, &QCheckBox::toggled, this, [this, id](bool checked) {
-                m_draft.setChecked(id, checked);
-                rebuild();
-            });
-            rows->addWidget(check);
-            if (id >= 1 && m_draft.isSelected(id))
-                rows->addWidget(buildTeamRolePicker(id));
-        }
-        rows->addStretch();
-        auto *scroll = new QScrollArea(editor);
-        scroll->setWidgetResizable(true);
-        scroll->setWidget(list);
-        scroll->setMaximumHeight(260);
-        layout->addWidget(scroll);
-    }
+    m_noTeamsNote = note(m_editor, u"noClubTeams"_s, QString());
+    layout->addWidget(m_noTeamsNote);
+    m_teamScroll = new QScrollArea(m_editor);
+    m_teamScroll->setWidgetResizable(true);
+    m_teamScroll->setMaximumHeight(260);
+    m_teamScroll->setWidget(buildTeamChecks());
+    layout->addWidget(m_teamScroll);
 
-    auto *issue = new QPushButton(m_busy ? u"Выпуск доступа..."_s : u"🔑 Выпустить Staff Key и отправить на почту"_s, editor);
-    issue->setObjectName(u"issueKeyButton"_s);
-    issue->setEnabled(!m_busy && !m_options.clubTeams.isEmpty() && !selected.isEmpty());
-    connect(issue, &QPushButton::clicked, this, [this] { issueWithScope(); });
-    layout->addWidget(issue);
-
-    auto *password = new QPushButton(u"Сменить / перевыпустить пароль"_s, editor);
+    m_issueButtons = new QWidget(m_editor);
+    auto *issue = new QVBoxLayout(m_issueButtons);
+    issue->setContentsMargins(0, 0, 0, 0);
+    BaseButton::Options issueOptions = compact();
+    issueOptions.leftIcon = new StaffGlyphView(StaffGlyph::Key, theme().colorScheme.onPrimary, 20);
+    m_issueButton = new CustomElevatedButton(QString(), issueOptions, m_issueButtons);
+    m_issueButton->setObjectName(u"issueKeyButton"_s);
+    connect(m_issueButton, &QAbstractButton::clicked, this, [this] { issueWithScope(); });
+    issue->addWidget(m_issueButton);
+    auto *password = new QPushButton(u"Сменить / перевыпустить пароль"_s, m_issueButtons);
     password->setObjectName(u"issueNewPasswordButton"_s);
     password->setFlat(true);
-    password->setEnabled(!m_busy);
+    AppTypography::action(theme().colorScheme.primary).applyTo(password);
     connect(password, &QPushButton::clicked, this, [this] { openConfirmation(Confirmation::NewPassword); });
-    layout->addWidget(password);
-    if (QWidget *confirmation = buildConfirmation())
-        layout->addWidget(confirmation);
-    return editor;
-}
+    m_issuePasswordButton = password;
+    issue->addWidget(password);
+    layout->addWidget(m_issueButtons);
 
-QWidget *ZadStaffAccessPanel::buildScopeEditor()
-{
-    const QList<qint64> clubIds = staff_teams::clubTeamIds(m_options.clubTeams);
-    auto *editor = new QWidget(m_content);
-    editor->setObjectName(u"scopeEditor"_s);
-    auto *layout = new QVBoxLayout(editor);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(editorTitle(editor, u"Редактирование рабочего профиля"_s));
-    layout->addWidget(note(editor, u"scopeEditorHint"_s,
-                           u"Выберите команды и установите должность отдельно для каждой команды."_s));
-    layout->addWidget(buildDefaultRolePicker());
-
-    auto *line = new QHBoxLayout;
-    line->addWidget(new QLabel(u"Видимые команды"_s, editor), 1);
-    auto *toggleAll = new QPushButton(u"Все команды"_s, editor);
-    toggleAll->setObjectName(u"toggleAllTeams"_s);
-    toggleAll->setEnabled(!m_busy && !m_options.clubTeams.isEmpty());
-    connect(toggleAll, &QPushButton::clicked, this, [this, clubIds] {
-        if (m_draft.teamIds().size() == clubIds.size())
-            m_draft.clearSelection();
-        else
-            m_draft.selectOnly(clubIds);
-        rebuild();
-    });
-    line->addWidget(toggleAll);
-    layout->addLayout(line);
-
-    if (m_options.clubTeams.isEmpty())
-        layout->addWidget(note(editor, u"noClubTeams"_s, u"У клуба пока нет команд."_s));
-    for (const QCborMap &team : m_options.clubTeams) {
-        const qint64 id = staff_teams::clubTeamId(team);
-        auto *check = new QCheckBox(staff_teams::clubTeamName(team), editor);
-        check->setObjectName(u"teamCheck_"_s + QString::number(id));
-        check->setChecked(m_draft.isSelected(id));
-        check->setEnabled(!m_busy);
-        connect(check, &QCheckBox::toggled, this, [this, id](bool checked) {
-            m_draft.setChecked(id, checked);
-            rebuild();
-        });
-        layout->addWidget(check);
-        if (id > 0 && m_draft.isSelected(id))
-            layout->addWidget(buildTeamRolePicker(id));
-    }
-
-    auto *buttons = new QHBoxLayout;
+    m_scopeButtons = new QWidget(m_editor);
+    auto *buttons = new QHBoxLayout(m_scopeButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch();
-    auto *cancel = new QPushButton(u"Отмена"_s, editor);
-    cancel->setObjectName(u"scopeCancel"_s);
-    cancel->setEnabled(!m_busy);
-    connect(cancel, &QPushButton::clicked, this, [this] {
+    m_scopeCancel = new CustomOutlinedButton(u"Отмена"_s, compact(120), m_scopeButtons);
+    m_scopeCancel->setObjectName(u"scopeCancel"_s);
+    connect(m_scopeCancel, &QAbstractButton::clicked, this, [this] {
         m_scopeEditorOpen = false;
         syncDraft();
-        rebuild();
+        refresh();
     });
-    buttons->addWidget(cancel);
-    auto *save = new QPushButton(u"Сохранить профиль"_s, editor);
-    save->setObjectName(u"scopeSave"_s);
-    save->setEnabled(!m_busy);
-    connect(save, &QPushButton::clicked, this, [this] { saveScope(); });
-    buttons->addWidget(save);
-    layout->addLayout(buttons);
-    return editor;
+    buttons->addWidget(m_scopeCancel);
+    m_scopeSave = new CustomElevatedButton(u"Сохранить профиль"_s, compact(200), m_scopeButtons);
+    m_scopeSave->setObjectName(u"scopeSave"_s);
+    connect(m_scopeSave, &QAbstractButton::clicked, this, [this] { saveScope(); });
+    buttons->addWidget(m_scopeSave);
+    layout->addWidget(m_scopeButtons);
+    return m_editor;
+}
+
+// One check box per club team, each with its role picker under it; made again only when
+// the club's teams change.
+QWidget *ZadStaffAccessPanel::buildTeamChecks()
+{
+    m_teamChecks.clear();
+    auto *list = new QWidget;
+    auto *rows = new QVBoxLayout(list);
+    for (const QCborMap &team : m_options.clubTeams) {
+        TeamCheck entry;
+        entry.teamId = staff_teams::clubTeamId(team);
+        const qint64 id = entry.teamId;
+        entry.check = new QCheckBox(staff_teams::clubTeamName(team), list);
+        entry.check->setObjectName(u"teamCheck_"_s + QString::number(id));
+        connect(entry.check, &QCheckBox::toggled, this, [this, id](bool checked) {
+            m_draft.setChecked(id, checked);
+            refresh();
+        });
+        rows->addWidget(entry.check);
+        if (id >= 1) {
+            entry.roleRow = new QWidget(list);
+            auto *line = new QHBoxLayout(entry.roleRow);
+            line->setContentsMargins(24, 0, 0, 0);
+            line->addWidget(plainLabel(entry.roleRow, u"Должность в этой команде"_s));
+            entry.rolePicker = new QComboBox(entry.roleRow);
+            entry.rolePicker->setObjectName(u"teamRole_"_s + QString::number(id));
+            showRoles(entry.rolePicker, teamRoles(m_draft.defaultRole() == u"press_assistant"), m_draft.roleForTeam(id));
+            QComboBox *picker = entry.rolePicker;
+            connect(picker, &QComboBox::currentIndexChanged, this, [this, picker, id] {
+                m_draft.setTeamRole(id, picker->currentData().toString());
+                refresh();
+            });
+            line->addWidget(entry.rolePicker, 1);
+            rows->addWidget(entry.roleRow);
+        }
+        m_teamChecks.append(entry);
+    }
+    rows->addStretch();
+    return list;
+}
+
+void ZadStaffAccessPanel::refreshEditor()
+{
+    const bool issuing = !m_access;
+    const QList<qint64> clubIds = staff_teams::clubTeamIds(m_options.clubTeams);
+    const QList<qint64> &selected = m_draft.teamIds();
+    m_editor->setObjectName(issuing ? u"issueSetupEditor"_s : u"scopeEditor"_s);
+    m_editorTitle->setText(issuing ? u"Настроить рабочий доступ"_s : u"Редактирование рабочего профиля"_s);
+    m_issueHint->setVisible(issuing);
+    m_scopeHint->setVisible(!issuing);
+
+    showRoles(m_defaultRolePicker, StaffRoles::all(), m_draft.defaultRole());
+    m_defaultRolePicker->setEnabled(!m_busy);
+    m_roleHint->setText(roleAccessHint(m_draft.defaultRole()));
+
+    const bool allSelected = !clubIds.isEmpty() && selected.size() == clubIds.size()
+        && std::all_of(clubIds.cbegin(), clubIds.cend(), [&](qint64 id) { return selected.contains(id); });
+    setButtonText(m_toggleAllTeams, issuing && allSelected ? u"Снять все"_s : u"Все команды"_s);
+    m_toggleAllTeams->setEnabled(!m_busy && (issuing ? !clubIds.isEmpty() : !m_options.clubTeams.isEmpty()));
+
+    const bool noTeams = m_options.clubTeams.isEmpty();
+    m_noTeamsNote->setVisible(noTeams);
+    m_noTeamsNote->setText(issuing ? u"У клуба пока нет команд. Staff Key можно выпустить после создания команды."_s
+                                   : u"У клуба пока нет команд."_s);
+    m_teamScroll->setVisible(!noTeams);
+    refreshTeamChecks();
+
+    m_issueButtons->setVisible(issuing);
+    m_scopeButtons->setVisible(!issuing);
+    setButtonText(m_issueButton, m_busy ? u"Выпуск доступа..."_s : u"Выпустить Staff Key и отправить на почту"_s);
+    m_issueButton->setEnabled(!m_busy && !noTeams && !selected.isEmpty());
+    m_issuePasswordButton->setEnabled(!m_busy);
+    m_scopeCancel->setEnabled(!m_busy);
+    m_scopeSave->setEnabled(!m_busy);
+}
+
+void ZadStaffAccessPanel::refreshTeamChecks()
+{
+    const bool issuing = !m_access;
+    const bool press = m_draft.defaultRole() == u"press_assistant";
+    for (const TeamCheck &entry : std::as_const(m_teamChecks)) {
+        const bool selected = m_draft.isSelected(entry.teamId);
+        {
+            const QSignalBlocker quiet(entry.check);
+            entry.check->setChecked(selected);
+        }
+        entry.check->setEnabled(!m_busy && (!issuing || entry.teamId >= 1));
+        if (!entry.roleRow)
+            continue;
+        entry.roleRow->setVisible(selected);
+        showRoles(entry.rolePicker, teamRoles(press), m_draft.roleForTeam(entry.teamId));
+        entry.rolePicker->setEnabled(!m_busy);
+    }
 }

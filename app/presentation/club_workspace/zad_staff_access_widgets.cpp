@@ -1,11 +1,15 @@
 #include "presentation/club_workspace/zad_staff_access_widgets.h"
 
+#include "core/theme/app_typography.h"
+#include "widgets/custom_elevated_button.h"
+#include "widgets/custom_outlined_button.h"
+#include "widgets/flow_layout.h"
+
+#include <QEvent>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -14,6 +18,21 @@ using namespace Qt::StringLiterals;
 namespace staff_widgets {
 
 namespace {
+
+QString hex(const QColor &colour)
+{
+    return colour.name(QColor::HexRgb);
+}
+
+// A kit button of a compact height, for the rows of a panel rather than a full-width form.
+BaseButton::Options compactButton()
+{
+    BaseButton::Options options;
+    options.height = 36;
+    return options;
+}
+
+} // namespace
 
 QLabel *plainLabel(QWidget *parent, const QString &text)
 {
@@ -24,180 +43,219 @@ QLabel *plainLabel(QWidget *parent, const QString &text)
     return label;
 }
 
-// A flat button that lays out its own labels.
-QPushButton *rowButton(QWidget *parent, const QString &objectName)
-{
-    auto *button = new QPushButton(parent);
-    button->setObjectName(objectName);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(u"QPushButton { text-align: left; border: none; padding: 0; }"_s);
-    return button;
-}
-
-void fitToContent(QPushButton *button, QLayout *layout)
-{
-    button->setMinimumHeight(layout->sizeHint().height());
-}
-
-} // namespace
-
 QWidget *divider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(u"color: #E6E8EB;"_s);
+    line->setStyleSheet(u"color: %1;"_s.arg(hex(colours::line)));
     return line;
 }
 
-QAbstractButton *headerRow(QWidget *parent, const QString &subtitle, const StatusLook &status, bool expanded)
+HeaderRow headerRow(QWidget *parent)
 {
-    auto *button = rowButton(parent, u"staffAccessHeader"_s);
+    auto *button = new QPushButton(parent);
+    button->setObjectName(u"staffAccessHeader"_s);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(u"QPushButton { text-align: left; border: none; padding: 0; }"_s);
     auto *layout = new QHBoxLayout(button);
-    layout->addWidget(plainLabel(button, u"💼"_s));
+    layout->addWidget(new StaffGlyphView(StaffGlyph::Briefcase, QColor(AppTypography::ink), 22, button));
     auto *texts = new QVBoxLayout;
     auto *title = plainLabel(button, u"Рабочий профиль"_s);
-    title->setStyleSheet(u"font-weight: bold;"_s);
+    AppTypography::itemTitle().applyTo(title);
     texts->addWidget(title);
-    auto *sub = plainLabel(button, subtitle);
-    sub->setObjectName(u"staffAccessSubtitle"_s);
-    sub->setWordWrap(false);
-    sub->setStyleSheet(u"color: #8A9099;"_s);
-    texts->addWidget(sub);
+    auto *subtitle = plainLabel(button);
+    subtitle->setObjectName(u"staffAccessSubtitle"_s);
+    subtitle->setWordWrap(false);
+    AppTypography::caption(colours::grey).applyTo(subtitle);
+    texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
-    auto *chip = plainLabel(button, u"● "_s + status.label);
+    auto *chip = plainLabel(button);
     chip->setObjectName(u"staffAccessStatusChip"_s);
-    chip->setProperty("statusLabel", status.label);
-    chip->setStyleSheet(u"color: %1; background: %2; border-radius: 10px; padding: 2px 8px;"_s.arg(status.colour,
-                                                                                                  status.background));
+    AppTypography::chip(colours::grey).applyTo(chip);
     layout->addWidget(chip);
-    auto *arrow = plainLabel(button, expanded ? u"▴"_s : u"▾"_s);
+    auto *arrow = new StaffGlyphView(StaffGlyph::ExpandMore, colours::grey, 20, button);
     arrow->setObjectName(u"staffAccessArrow"_s);
     layout->addWidget(arrow);
-    fitToContent(button, layout);
-    return button;
+    button->setMinimumHeight(layout->sizeHint().height());
+    return {button, subtitle, chip, arrow};
+}
+
+void showStatus(QLabel *chip, const StatusLook &status)
+{
+    chip->setText(u"● "_s + status.label);
+    chip->setProperty("statusLabel", status.label);
+    chip->setStyleSheet(
+        u"color: %1; background: %2; border-radius: 10px; padding: 2px 8px;"_s.arg(hex(status.colour),
+                                                                                    hex(status.background)));
 }
 
 QLabel *note(QWidget *parent, const QString &objectName, const QString &text)
 {
     auto *label = plainLabel(parent, text);
     label->setObjectName(objectName);
-    label->setStyleSheet(u"color: #8A9099;"_s);
+    AppTypography::secondary(colours::grey).applyTo(label);
     return label;
 }
 
 QLabel *sectionTitle(QWidget *parent, const QString &text)
 {
     auto *label = plainLabel(parent, text);
-    label->setStyleSheet(u"font-weight: bold;"_s);
+    AppTypography::subsectionTitle().applyTo(label);
     return label;
 }
 
-InfoRow infoRow(QWidget *parent, const QString &name, const QString &label, const QString &value)
+InfoRow infoRow(QWidget *parent, const QString &name, StaffGlyph icon, const QString &label)
 {
     auto *row = new QWidget(parent);
     row->setObjectName(name);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 4);
+    layout->addWidget(new StaffGlyphView(icon, colours::grey, 20, row), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     auto *caption = plainLabel(row, label);
     caption->setObjectName(name + u"Label"_s);
-    caption->setStyleSheet(u"color: #8A9099;"_s);
+    AppTypography::caption(colours::grey).applyTo(caption);
     texts->addWidget(caption);
-    auto *shown = plainLabel(row, value);
-    shown->setObjectName(name + u"Value"_s);
-    shown->setMaximumHeight(shown->fontMetrics().lineSpacing() * 2 + 2);
-    texts->addWidget(shown);
+    auto *value = plainLabel(row);
+    value->setObjectName(name + u"Value"_s);
+    AppTypography::body().applyTo(value);
+    value->setMaximumHeight(value->fontMetrics().lineSpacing() * 2 + 2);
+    texts->addWidget(value);
     layout->addLayout(texts, 1);
-    return {row, layout};
+    return {row, layout, caption, value};
 }
 
-QToolButton *iconButton(QWidget *parent, const QString &objectName, const QString &glyph, const QString &toolTip)
+QToolButton *iconButton(QWidget *parent, const QString &objectName, StaffGlyph glyph, const QString &toolTip)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(objectName);
-    button->setText(glyph);
     button->setToolTip(toolTip);
     button->setAutoRaise(true);
+    button->setIconSize(QSize(18, 18));
+    setGlyph(button, glyph);
     return button;
 }
 
-QAbstractButton *actionRow(QWidget *parent, const QString &objectName, const QString &title, const QString &subtitle,
-                           RowKind kind, bool enabled)
+void setGlyph(QToolButton *button, StaffGlyph glyph)
 {
-    auto *button = rowButton(parent, objectName);
-    button->setProperty("title", title);
-    const QString colour = kind == RowKind::Danger ? u"#D92D20"_s : u"#1F2328"_s;
-    auto *layout = new QHBoxLayout(button);
+    button->setIcon(staffGlyphIcon(glyph, colours::grey));
+    button->setProperty("glyph", int(glyph));
+}
+
+ActionRow::ActionRow(const QString &objectName, StaffGlyph icon, const QString &title, const QString &subtitle,
+                     RowKind kind, QWidget *parent)
+    : QPushButton(parent)
+{
+    setObjectName(objectName);
+    setProperty("title", title);
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(u"QPushButton { text-align: left; border: none; padding: 0; }"_s);
+    const QColor colour = kind == RowKind::Danger ? colours::red : QColor(AppTypography::ink);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(new StaffGlyphView(icon, kind == RowKind::Danger ? colours::red : colours::grey, 20, this));
     auto *texts = new QVBoxLayout;
-    auto *heading = plainLabel(button, title);
-    heading->setStyleSheet(u"font-weight: bold; color: %1;"_s.arg(colour));
+    auto *heading = plainLabel(this, title);
+    AppTypography::itemTitle(colour).applyTo(heading);
     texts->addWidget(heading);
-    auto *sub = plainLabel(button, subtitle);
-    sub->setStyleSheet(u"color: #8A9099; font-size: 11px;"_s);
+    auto *sub = plainLabel(this, subtitle);
+    AppTypography::caption(colours::grey).applyTo(sub);
     texts->addWidget(sub);
     layout->addLayout(texts, 1);
-    auto *chevron = plainLabel(button, u"›"_s);
-    chevron->setStyleSheet(u"color: %1;"_s.arg(colour));
-    layout->addWidget(chevron);
-    fitToContent(button, layout);
-    button->setEnabled(enabled);
-    if (!enabled) {
-        auto *faded = new QGraphicsOpacityEffect(button);
-        faded->setOpacity(0.45);
-        button->setGraphicsEffect(faded);
-    }
-    return button;
+    layout->addWidget(new StaffGlyphView(StaffGlyph::Chevron, colour, 18, this));
+    setMinimumHeight(layout->sizeHint().height());
 }
 
-DangerBox dangerBox(QWidget *parent, const QString &text, const QString &confirmText, bool enabled)
+void ActionRow::changeEvent(QEvent *event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        fade();
+}
+
+void ActionRow::fade()
+{
+    if (isEnabled()) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    auto *faded = new QGraphicsOpacityEffect(this);
+    faded->setOpacity(0.45);
+    setGraphicsEffect(faded);
+}
+
+void setButtonText(BaseButton *button, const QString &text)
+{
+    button->setText(text);
+    button->label()->setText(text);
+}
+
+DangerBox dangerBox(QWidget *parent)
 {
     auto *box = new QFrame(parent);
     box->setObjectName(u"dangerConfirmation"_s);
-    box->setStyleSheet(u"#dangerConfirmation { background: #FFF1F1; border-radius: 12px; }"_s);
+    box->setStyleSheet(u"#dangerConfirmation { background: %1; border-radius: 12px; }"_s.arg(hex(colours::paleRed)));
     auto *layout = new QVBoxLayout(box);
-    auto *label = plainLabel(box, text);
-    label->setObjectName(u"dangerConfirmationText"_s);
-    layout->addWidget(label);
+    auto *text = plainLabel(box);
+    text->setObjectName(u"dangerConfirmationText"_s);
+    AppTypography::body().applyTo(text);
+    layout->addWidget(text);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto *cancel = new QPushButton(u"Отмена"_s, box);
+    auto *cancel = new CustomOutlinedButton(u"Отмена"_s, compactButton(), box);
     cancel->setObjectName(u"dangerCancel"_s);
-    cancel->setEnabled(enabled);
+    cancel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     buttons->addWidget(cancel);
-    auto *confirm = new QPushButton(confirmText, box);
+    BaseButton::Options red = compactButton();
+    red.buttonStyle = ButtonStyle{.backgroundColor = colours::red, .foregroundColor = QColor(Qt::white)};
+    auto *confirm = new CustomElevatedButton(QString(), red, box);
     confirm->setObjectName(u"dangerConfirm"_s);
-    confirm->setEnabled(enabled);
-    confirm->setStyleSheet(u"background: #D92D20; color: white; border-radius: 8px; padding: 6px 12px;"_s);
+    confirm->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     buttons->addWidget(confirm);
     layout->addLayout(buttons);
-    return {box, cancel, confirm};
+    return {box, text, cancel, confirm};
 }
 
-QWidget *teamPills(QWidget *parent, const QStringList &labels)
+QLabel *errorBox(QWidget *parent)
 {
-    if (labels.isEmpty())
-        return note(parent, u"staffAccessNoTeams"_s, u"Команды пока не назначены"_s);
-    constexpr int pillsPerLine = 3;
-    auto *box = new QWidget(parent);
-    box->setObjectName(u"staffAccessTeamPills"_s);
-    auto *grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < labels.size(); ++i) {
-        auto *pill = plainLabel(box, labels[i]);
-        pill->setObjectName(u"staffAccessTeamPill"_s);
-        pill->setStyleSheet(u"background: #F3FAF6; border-radius: 10px; padding: 2px 8px;"_s);
-        grid->addWidget(pill, i / pillsPerLine, i % pillsPerLine);
-    }
-    return box;
-}
-
-QLabel *errorBox(QWidget *parent, const QString &text)
-{
-    auto *label = plainLabel(parent, text);
+    auto *label = plainLabel(parent);
     label->setObjectName(u"staffAccessError"_s);
-    label->setStyleSheet(u"color: #D92D20; background: #FFF1F1; border-radius: 10px; padding: 8px;"_s);
+    AppTypography::body(colours::red).applyTo(label);
+    label->setStyleSheet(u"background: %1; border-radius: 10px; padding: 8px;"_s.arg(hex(colours::paleRed)));
     return label;
+}
+
+TeamPills::TeamPills(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_empty = note(this, u"staffAccessNoTeams"_s, u"Команды пока не назначены"_s);
+    layout->addWidget(m_empty);
+}
+
+void TeamPills::setLabels(const QStringList &labels)
+{
+    if (m_pills && labels == m_labels)
+        return;
+    m_labels = labels;
+    delete m_pills;
+    m_pills = new QWidget(this);
+    m_pills->setObjectName(u"staffAccessTeamPills"_s);
+    auto *flow = new FlowLayout(m_pills);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const QString &text : labels) {
+        auto *pill = plainLabel(m_pills, text);
+        pill->setObjectName(u"staffAccessTeamPill"_s);
+        pill->setWordWrap(false);
+        AppTypography::chip(QColor(AppTypography::ink)).applyTo(pill);
+        pill->setStyleSheet(u"background: %1; border-radius: 10px; padding: 2px 8px;"_s.arg(hex(colours::paleGreen)));
+        flow->addWidget(pill);
+    }
+    layout()->addWidget(m_pills);
+    m_pills->setVisible(!labels.isEmpty());
+    m_empty->setVisible(labels.isEmpty());
 }
 
 } // namespace staff_widgets

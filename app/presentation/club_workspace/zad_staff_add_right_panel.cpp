@@ -9,6 +9,8 @@
 #include "core/utils/pref_utils.h"
 #include "engine/plugin_registry.h"
 #include "platform/clipboard.h"
+#include "presentation/club_workspace/zad_staff_access_widgets.h"
+#include "presentation/club_workspace/zad_staff_glyphs.h"
 #include "toolkit/snack_bar.h"
 
 #include <QCheckBox>
@@ -261,7 +263,7 @@ QWidget *ZadStaffAddRightPanel::buildHeader()
     layout->addLayout(titles, 1);
     m_closeButton = new QToolButton(header);
     m_closeButton->setObjectName(u"closeButton"_s);
-    m_closeButton->setText(u"✕"_s);
+    staff_widgets::setGlyph(m_closeButton, StaffGlyph::Close);
     m_closeButton->setToolTip(u"Закрыть"_s);
     layout->addWidget(m_closeButton, 0, Qt::AlignTop);
     connect(m_closeButton, &QToolButton::clicked, this, [this] {
@@ -284,7 +286,7 @@ QWidget *ZadStaffAddRightPanel::buildPasswordInput()
     layout->addWidget(m_password, 1);
     m_generateButton = new QToolButton(m_passwordBox);
     m_generateButton->setObjectName(u"generatePasswordButton"_s);
-    m_generateButton->setText(u"↻"_s);
+    staff_widgets::setGlyph(m_generateButton, StaffGlyph::Refresh);
     m_generateButton->setToolTip(u"Сгенерировать новый пароль"_s);
     layout->addWidget(m_generateButton);
     m_passwordVisibility = new QToolButton(m_passwordBox);
@@ -872,7 +874,7 @@ QWidget *ZadStaffAddRightPanel::credentialLine(const QString &label, const QStri
         auto *toggle = new QToolButton(line);
         toggle->setObjectName(name + u"Visibility"_s);
         auto label = [toggle, visibleFlag] {
-            toggle->setText(*visibleFlag ? u"🙈"_s : u"👁"_s);
+            staff_widgets::setGlyph(toggle, *visibleFlag ? StaffGlyph::Hide : StaffGlyph::Show);
             toggle->setToolTip(*visibleFlag ? u"Скрыть"_s : u"Показать"_s);
         };
         label();
@@ -885,7 +887,7 @@ QWidget *ZadStaffAddRightPanel::credentialLine(const QString &label, const QStri
     }
     auto *copy = new QToolButton(line);
     copy->setObjectName(name + u"Copy"_s);
-    copy->setText(u"⧉"_s);
+    staff_widgets::setGlyph(copy, StaffGlyph::Copy);
     copy->setToolTip(u"Копировать"_s);
     layout->addWidget(copy);
     connect(copy, &QToolButton::clicked, this, [this, value, label] {
@@ -984,7 +986,7 @@ void ZadStaffAddRightPanel::refresh()
     m_password->setEchoMode(m_passwordVisible ? QLineEdit::Normal : QLineEdit::Password);
     m_generateButton->setEnabled(newUser && !m_submitting);
     m_passwordVisibility->setEnabled(newUser);
-    m_passwordVisibility->setText(m_passwordVisible ? u"🙈"_s : u"👁"_s);
+    staff_widgets::setGlyph(m_passwordVisibility, m_passwordVisible ? StaffGlyph::Hide : StaffGlyph::Show);
     m_passwordVisibility->setToolTip(m_passwordVisible ? u"Скрыть пароль"_s : u"Показать пароль"_s);
 
     m_pressRoleCard->setVisible(m_options.pressMode);

@@ -1,6 +1,9 @@
 #include "presentation/club_workspace/zad_staff_temporary_password_dialog.h"
 
+#include "core/theme/app_typography.h"
 #include "presentation/club_workspace/zad_staff_access_clipboard.h"
+#include "presentation/club_workspace/zad_staff_access_widgets.h"
+#include "presentation/club_workspace/zad_staff_glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,11 +22,12 @@ ZadStaffTemporaryPasswordDialog::ZadStaffTemporaryPasswordDialog(QString passwor
     setModal(true);
     auto *layout = new QVBoxLayout(this);
 
-    auto *title = new QLabel(u"🔑 Новый пароль сотрудника"_s, this);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    layout->addWidget(title);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(new StaffGlyphView(StaffGlyph::Key, QColor(AppTypography::ink), 22, this));
+    auto *title = new QLabel(u"Новый пароль сотрудника"_s, this);
+    AppTypography::sectionTitle().applyTo(title);
+    titleRow->addWidget(title, 1);
+    layout->addLayout(titleRow);
 
     auto *text = new QLabel(mailSent ? u"Пароль уже отправлен сотруднику на почту. Скопируйте его сейчас при необходимости."_s
                                      : u"Письмо отправить не удалось. Скопируйте пароль и передайте сотруднику вручную."_s,
@@ -51,7 +55,7 @@ ZadStaffTemporaryPasswordDialog::ZadStaffTemporaryPasswordDialog(QString passwor
     box->addWidget(m_toggle);
     auto *copy = new QToolButton(this);
     copy->setObjectName(u"dialogCopyPassword"_s);
-    copy->setText(u"⧉"_s);
+    copy->setIcon(staffGlyphIcon(StaffGlyph::Copy, staff_widgets::colours::grey));
     copy->setToolTip(u"Копировать пароль"_s);
     connect(copy, &QToolButton::clicked, this, [this] { copyPassword(true); });
     box->addWidget(copy);
@@ -82,7 +86,7 @@ ZadStaffTemporaryPasswordDialog::ZadStaffTemporaryPasswordDialog(QString passwor
 void ZadStaffTemporaryPasswordDialog::refreshPassword()
 {
     m_value->setText(m_visible ? m_password : QString(14, QChar(0x2022)));
-    m_toggle->setText(m_visible ? u"🙈"_s : u"👁"_s);
+    staff_widgets::setGlyph(m_toggle, m_visible ? StaffGlyph::Hide : StaffGlyph::Show);
     m_toggle->setToolTip(m_visible ? u"Скрыть пароль"_s : u"Показать пароль"_s);
 }
 
