@@ -5,7 +5,6 @@
 #include "core/utils/pref_utils.h"
 #include "presentation/club_workspace/zad_staff_access_panel.h"
 #include "presentation/club_workspace/zad_staff_access_widgets.h"
-#include "widgets/custom_search_view.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -199,8 +198,11 @@ QCoro::Task<> ZadStaffAccessAdminPanel::loadAll()
     for (const Member &member : members)
         requests.push_back(StaffAccessService::loadManagedStatus(m_actingUserId, clubId, member.userId));
     QHash<qint64, StatusEntry> statuses;
-    for (size_t i = 0; i < requests.size(); ++i)
-        statuses.insert(members[qsizetype(i)].userId, {co_await std::move(requests[i]), requestedAt});
+    for (size_t i = 0; i < requests.size(); ++i) {
+        // Awaited into a local: GCC 12 mishandles co_await inside a braced initialiser.
+        QCborMap reply = co_await std::move(requests[i]);
+        statuses.insert(members[qsizetype(i)].userId, StatusEntry{std::move(reply), requestedAt});
+    }
 
     if (!guard || load != m_latestLoad)
         co_return; // a later load (or another club) owns the map now
@@ -337,12 +339,10 @@ QWidget *ZadStaffAccessAdminPanel::buildListColumn()
     layout->addLayout(counters);
 
     auto *searchRow = new QHBoxLayout;
-    CustomSearchView::Options searchOptions;
-    searchOptions.hintText = u"Сотрудник, email, роль или команда"_s;
-    auto *search = new CustomSearchView(searchOptions, m_listColumn);
-    m_search = search->lineEdit();
+    m_search = new QLineEdit(m_listColumn);
     m_search->setObjectName(u"adminSearchInput"_s);
-    searchRow->addWidget(search, 1);
+    m_search->setPlaceholderText(u"Сотрудник, email, роль или команда"_s);
+    searchRow->addWidget(m_search, 1);
     m_clearSearch = staff_widgets::iconButton(m_listColumn, u"adminSearchClear"_s, u"✕"_s, u"Очистить"_s);
     m_clearSearch->hide();
     connect(m_clearSearch, &QToolButton::clicked, m_search, &QLineEdit::clear);
