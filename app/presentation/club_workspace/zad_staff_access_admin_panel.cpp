@@ -360,7 +360,7 @@ QWidget *ZadStaffAccessAdminPanel::buildListColumn()
     scroll->setFrameShape(QFrame::NoFrame);
     m_rowsBox = new QWidget(scroll);
     m_rowsBox->setObjectName(u"adminRows"_s);
-    m_rowsBox->setStyleSheet(u"QPushButton { border: none; background: transparent; text-align: left; }"
+    m_rowsBox->setStyleSheet(u"QPushButton { border: none; border-bottom: 1px solid #E6E8EB; background: transparent; text-align: left; }"
                              u" QPushButton:checked { background: #F3FAF6; }"_s);
     m_rowsLayout = new QVBoxLayout(m_rowsBox);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
@@ -453,7 +453,8 @@ QPushButton *ZadStaffAccessAdminPanel::buildRow(const Member &member, const QStr
     layout->addWidget(chip);
     for (QLabel *label : button->findChildren<QLabel *>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    button->setMinimumHeight(layout->sizeHint().height());
+    // A fixed height spares the list's layout from asking every row again on each keystroke.
+    button->setFixedHeight(layout->sizeHint().height());
     connect(button, &QPushButton::clicked, this, [this, userId = member.userId] { select(userId); });
     return button;
 }
@@ -479,10 +480,8 @@ void ZadStaffAccessAdminPanel::rebuild()
 
 void ZadStaffAccessAdminPanel::rebuildRows()
 {
-    for (const Row &row : std::as_const(m_rows)) {
-        delete row.divider;
+    for (const Row &row : std::as_const(m_rows))
         delete row.button;
-    }
     m_rows.clear();
     int position = 0;
     for (const Member &member : std::as_const(m_members)) {
@@ -492,9 +491,7 @@ void ZadStaffAccessAdminPanel::rebuildRows()
         Row row;
         row.status = staff_admin::statusFor(reply);
         row.searchText = staff_admin::searchText(member, role, teams);
-        row.divider = staff_widgets::divider(m_rowsBox);
         row.button = buildRow(member, row.status, role, int(teams.size()));
-        m_rowsLayout->insertWidget(position++, row.divider);
         m_rowsLayout->insertWidget(position++, row.button);
         m_rows.insert(member.userId, row);
     }
@@ -505,15 +502,13 @@ void ZadStaffAccessAdminPanel::rebuildRows()
 
 void ZadStaffAccessAdminPanel::applyFilter()
 {
-    bool first = true;
-    for (const Member &member : std::as_const(m_members)) {
-        const Row &row = m_rows[member.userId];
+    bool none = true;
+    for (const Row &row : std::as_const(m_rows)) {
         const bool visible = isVisibleRow(row);
         row.button->setVisible(visible);
-        row.divider->setVisible(visible && !first);
-        first = first && !visible;
+        none = none && !visible;
     }
-    m_emptyNote->setVisible(first);
+    m_emptyNote->setVisible(none);
     refreshDetails();
 }
 

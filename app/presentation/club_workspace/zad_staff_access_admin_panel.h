@@ -68,8 +68,7 @@ private:
     // One list row and what the search and filter read of it.
     struct Row
     {
-        QPushButton *button = nullptr;
-        QWidget *divider = nullptr;
+        QPushButton *button = nullptr; // its bottom border is the line between rows
         QString status;
         QString searchText;
     };
