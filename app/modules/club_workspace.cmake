@@ -1,7 +1,9 @@
 # The club cabinet's panels: the staff access panel with its scope and issue editors, and the
-# staff add-right panel.
+# staff add-right panel, and the staff access admin panel.
 velmoranda_app_module(NAME club_workspace
   SOURCES
+    presentation/club_workspace/zad_staff_access_admin_panel.cpp presentation/club_workspace/zad_staff_access_admin_panel.h
+    presentation/club_workspace/zad_staff_admin_roster.cpp presentation/club_workspace/zad_staff_admin_roster.h
     presentation/club_workspace/zad_staff_access_clipboard.cpp presentation/club_workspace/zad_staff_access_clipboard.h
     presentation/club_workspace/zad_staff_access_draft.cpp presentation/club_workspace/zad_staff_access_draft.h
     presentation/club_workspace/zad_staff_access_panel.cpp presentation/club_workspace/zad_staff_access_panel.h
