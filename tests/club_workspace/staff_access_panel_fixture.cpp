@@ -75,6 +75,15 @@ bool PanelFixture::waitLoaded() const
     return QTest::qWaitFor([this] { return find(u"staffAccessHeader"_s) != nullptr; }, 5000);
 }
 
+bool PanelFixture::isShownTo(const QWidget *widget, const QWidget *ancestor)
+{
+    for (const QWidget *w = widget; w && w != ancestor; w = w->parentWidget()) {
+        if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            return false;
+    }
+    return true;
+}
+
 QString PanelFixture::text(const QString &labelName) const
 {
     auto *label = find<QLabel>(labelName);

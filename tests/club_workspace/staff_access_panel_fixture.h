@@ -37,18 +37,20 @@ struct PanelFixture
     // Waits until the panel shows more than its loading indicator.
     bool waitLoaded() const;
 
-    // The widget of that name that the user can see now; the panel keeps hidden parts.
+    // The widget of that name that the user can see; the panel keeps hidden parts. A widget
+    // just put into a shown layout counts too: Qt shows it at the next turn of the event loop.
     template <class T = QWidget>
     T *find(const QString &name) const
     {
         if (!host)
             return nullptr;
         for (T *widget : host->findChildren<T *>(name)) {
-            if (widget->isVisibleTo(host))
+            if (isShownTo(widget, host))
                 return widget;
         }
         return nullptr;
     }
+    static bool isShownTo(const QWidget *widget, const QWidget *ancestor);
     QString text(const QString &labelName) const;
     QString notice() const;
     QDialog *visibleDialog(const QString &objectName) const;

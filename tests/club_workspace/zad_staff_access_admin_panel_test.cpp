@@ -18,20 +18,6 @@ using testing::click;
 
 namespace {
 
-// Types any text, Cyrillic included, one key press per character (QTest::keyClicks takes only
-// Latin-1).
-void typeText(QLineEdit *edit, const QString &text)
-{
-    QVERIFY2(edit, "no line edit to type into");
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    for (const QChar character : text) {
-        QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(character), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(character), Qt::NoModifier);
-    }
-}
-
 QCborMap staffRecord(const QString &idKey, const QCborValue &id, const QString &name, const QString &email = {},
                      const QString &role = {})
 {
@@ -114,7 +100,7 @@ struct AdminFixture
     }
     bool waitListed() const
     {
-        return QTest::qWaitFor([this] { return f.find(u"adminListColumn"_s)->isVisibleTo(panel) && !panel->findChild<QWidget *>(u"adminLoading"_s)->isVisibleTo(panel); }, 5000);
+        return QTest::qWaitFor([this] { return panel->findChild<QWidget *>(u"adminListColumn"_s)->isVisibleTo(panel) && !panel->findChild<QWidget *>(u"adminLoading"_s)->isVisibleTo(panel); }, 5000);
     }
     int statusRequests() const { return f.server.requestCount(endpoint(u"status.php"_s)); }
     QStringList requestedUserIds() const
@@ -224,10 +210,10 @@ private Q_SLOTS:
         a.open();
         QVERIFY(a.waitListed());
         click(a.f.find(u"adminFilter_"_s + chip));
-        typeText(a.f.find<QLineEdit>(u"adminSearchInput"_s), search);
+        testing::typeInto(a.f.find<QLineEdit>(u"adminSearchInput"_s), search);
 
         QCOMPARE(a.shownRows(), shown);
-        QCOMPARE(a.f.find(u"adminEmpty"_s)->isVisibleTo(a.panel), shown.isEmpty());
+        QCOMPARE(a.panel->findChild<QWidget *>(u"adminEmpty"_s)->isVisibleTo(a.panel), shown.isEmpty());
         QCOMPARE(a.counter(u"Total"_s), u"5"_s);
         QCOMPARE(a.counter(u"Active"_s), u"1"_s);
         // The wide layout keeps showing the selected member even when the list hides him.
@@ -236,7 +222,7 @@ private Q_SLOTS:
         if (!search.isEmpty()) {
             click(a.f.find(u"adminSearchClear"_s));
             QCOMPARE(a.f.find<QLineEdit>(u"adminSearchInput"_s)->text(), QString());
-            QVERIFY(a.f.find(u"adminSearchClear"_s)->isHidden());
+            QVERIFY(a.panel->findChild<QWidget *>(u"adminSearchClear"_s)->isHidden());
         }
     }
 
@@ -245,7 +231,7 @@ private Q_SLOTS:
         AdminFixture a;
         a.open({});
         QVERIFY(a.waitListed());
-        QVERIFY(a.f.find(u"adminEmpty"_s)->isVisibleTo(a.panel));
+        QVERIFY(a.panel->findChild<QWidget *>(u"adminEmpty"_s)->isVisibleTo(a.panel));
         QCOMPARE(a.f.text(u"adminNoSelection"_s), u"Выберите сотрудника"_s);
         QCOMPARE(a.counter(u"Total"_s), u"0"_s);
         QCOMPARE(a.counter(u"None"_s), u"0"_s);
@@ -374,13 +360,13 @@ private Q_SLOTS:
         a.open(clubStaff(), width);
         QVERIFY(a.waitListed());
         QCOMPARE(a.panel->width(), width);
-        QWidget *list = a.f.find(u"adminListColumn"_s);
-        QWidget *details = a.f.find(u"adminDetails"_s);
+        QWidget *list = a.panel->findChild<QWidget *>(u"adminListColumn"_s);
+        QWidget *details = a.panel->findChild<QWidget *>(u"adminDetails"_s);
         QVERIFY(list->isVisibleTo(a.panel));
         QCOMPARE(details->isVisibleTo(a.panel), sideBySide);
         if (sideBySide) {
             QCOMPARE(list->width(), 300); // 40 % of 640 is below the least width
-            QVERIFY(!a.f.find(u"adminBackToList"_s)->isVisibleTo(a.panel));
+            QVERIFY(!a.panel->findChild<QWidget *>(u"adminBackToList"_s)->isVisibleTo(a.panel));
             return;
         }
         click(a.row(42));

@@ -107,7 +107,7 @@ ZadStaffAccessAdminPanel::ZadStaffAccessAdminPanel(Options options, QWidget *par
     auto *contentLayout = new QVBoxLayout(m_content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->addWidget(buildHeader());
-    m_loadErrorBox = staff_widgets::errorBox(m_content, QString());
+    m_loadErrorBox = staff_widgets::errorBox(m_content);
     m_loadErrorBox->setObjectName(u"adminLoadError"_s);
     contentLayout->addWidget(m_loadErrorBox);
     auto *body = new QHBoxLayout;
@@ -308,10 +308,10 @@ QWidget *ZadStaffAccessAdminPanel::buildHeader()
                                  clubName.isEmpty() ? u"Все команды клуба"_s : clubName + u" · все команды"_s,
                                  u"color: #8A9099;"_s));
     layout->addLayout(titles, 1);
-    m_refreshButton = staff_widgets::iconButton(header, u"adminRefresh"_s, u"⟳"_s, u"Обновить"_s);
+    m_refreshButton = staff_widgets::iconButton(header, u"adminRefresh"_s, StaffGlyph::Refresh, u"Обновить"_s);
     connect(m_refreshButton, &QToolButton::clicked, this, [this] { refresh(); });
     layout->addWidget(m_refreshButton);
-    auto *close = staff_widgets::iconButton(header, u"adminClose"_s, u"✕"_s, u"Закрыть"_s);
+    auto *close = staff_widgets::iconButton(header, u"adminClose"_s, StaffGlyph::Close, u"Закрыть"_s);
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_options.onClose)
             m_options.onClose();
@@ -343,7 +343,7 @@ QWidget *ZadStaffAccessAdminPanel::buildListColumn()
     m_search->setObjectName(u"adminSearchInput"_s);
     m_search->setPlaceholderText(u"Сотрудник, email, роль или команда"_s);
     searchRow->addWidget(m_search, 1);
-    m_clearSearch = staff_widgets::iconButton(m_listColumn, u"adminSearchClear"_s, u"✕"_s, u"Очистить"_s);
+    m_clearSearch = staff_widgets::iconButton(m_listColumn, u"adminSearchClear"_s, StaffGlyph::Close, u"Очистить"_s);
     m_clearSearch->hide();
     connect(m_clearSearch, &QToolButton::clicked, m_search, &QLineEdit::clear);
     searchRow->addWidget(m_clearSearch);
@@ -539,7 +539,8 @@ void ZadStaffAccessAdminPanel::refreshDetails()
         if (staff_admin::statusFor(reply) == u"error") {
             const QString message = json::presentText(reply->value(u"message"_s)).trimmed();
             if (!message.isEmpty()) {
-                QLabel *error = staff_widgets::errorBox(header, message);
+                QLabel *error = staff_widgets::errorBox(header);
+                error->setText(message);
                 error->setObjectName(u"adminMemberError"_s);
                 layout->addWidget(error);
             }
