@@ -25,6 +25,9 @@ enum class StaffGlyph {
     Refresh,
     Block,
     Close,
+    Check,
+    Warning,
+    PersonAdd,
 };
 
 void paintStaffGlyph(QPainter &painter, const QRectF &box, StaffGlyph glyph, const QColor &color);
@@ -38,6 +41,7 @@ public:
 
     StaffGlyph glyph() const { return m_glyph; }
     void setGlyph(StaffGlyph glyph);
+    void setColor(const QColor &color);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
