@@ -1,6 +1,8 @@
 #include "core/utils/pref_utils.h"
 #include "engine/plugin_registry.h"
+#include "presentation/club_workspace/zad_staff_access_widgets.h"
 #include "presentation/club_workspace/zad_staff_add_right_panel.h"
+#include "presentation/club_workspace/zad_staff_glyphs.h"
 #include "tests/support/platform_doubles.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temporary_endpoints.h"
@@ -139,6 +141,41 @@ class ZadStaffAddRightPanelTest : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // The banner tells its kind by icon and colour: red for an error, amber for a new account,
+    // green for a found one.
+    void bannerLookFollowsTheOutcome_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("glyph");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("refused address") << u"не почта"_s << QByteArray() << int(StaffGlyph::Warning)
+                                         << staff_widgets::colours::red;
+        QTest::newRow("new account") << u"new@club.ru"_s << newUserReply << int(StaffGlyph::PersonAdd)
+                                     << staff_widgets::colours::amber;
+        QTest::newRow("found account") << u"anna@club.ru"_s << existingUserReply << int(StaffGlyph::Check)
+                                       << staff_widgets::colours::green;
+    }
+
+    void bannerLookFollowsTheOutcome()
+    {
+        QFETCH(QString, email);
+        QFETCH(QByteArray, reply);
+        open(options());
+        if (reply.isEmpty()) {
+            testing::typeInto(input(u"emailInput"_s), email);
+            testing::click(find(u"checkButton"_s));
+        } else {
+            check(email, reply);
+        }
+        QTRY_VERIFY(!banner().isEmpty());
+        const auto *icon = dynamic_cast<StaffGlyphView *>(find(u"bannerIcon"_s));
+        QVERIFY(icon);
+        QCOMPARE(int(icon->glyph()), fetch<int>("glyph"));
+        QCOMPARE(icon->color(), fetch<QColor>("colour"));
+        QCOMPARE(find<QLabel>(u"bannerText"_s)->palette().color(QPalette::WindowText), fetch<QColor>("colour"));
+    }
 
     // Editing the checked address sends the form back to unchecked around the e-mail field,
     // which keeps the keyboard focus while the rest of the address is typed.

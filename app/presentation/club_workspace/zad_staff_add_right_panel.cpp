@@ -224,6 +224,7 @@ void ZadStaffAddRightPanel::buildForm()
     m_banner = card(m_form, u"banner"_s);
     auto *bannerLayout = new QHBoxLayout(m_banner);
     m_bannerIcon = new StaffGlyphView(StaffGlyph::Check, colours::green, 20, m_banner);
+    m_bannerIcon->setObjectName(u"bannerIcon"_s);
     m_bannerText = plainLabel({}, m_banner, u"bannerText"_s);
     bannerLayout->addWidget(m_bannerIcon, 0, Qt::AlignTop);
     bannerLayout->addWidget(m_bannerText, 1);

@@ -40,6 +40,7 @@ public:
     StaffGlyphView(StaffGlyph glyph, const QColor &color, int side, QWidget *parent = nullptr);
 
     StaffGlyph glyph() const { return m_glyph; }
+    QColor color() const { return m_color; }
     void setGlyph(StaffGlyph glyph);
     void setColor(const QColor &color);
 
