@@ -1,6 +1,8 @@
 #include "core/utils/pref_utils.h"
 #include "engine/plugin_registry.h"
+#include "presentation/club_workspace/zad_staff_access_widgets.h"
 #include "presentation/club_workspace/zad_staff_add_right_panel.h"
+#include "presentation/club_workspace/zad_staff_glyphs.h"
 #include "tests/support/platform_doubles.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temporary_endpoints.h"
@@ -10,6 +12,7 @@
 #include "tests/support/widget_helpers.h"
 #include "toolkit/snack_bar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -128,10 +131,103 @@ class ZadStaffAddRightPanelTest : public QObject
         QTRY_VERIFY(find(u"submitButton"_s)->isEnabled() || find(u"issuedView"_s) != nullptr);
     }
 
+    void focusWindow()
+    {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
     QString snack() { return toolkit::SnackBar::current(m_panel) ? toolkit::SnackBar::current(m_panel)->message() : QString(); }
 
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // The banner tells its kind by icon and colour: red for an error, amber for a new account,
+    // green for a found one.
+    void bannerLookFollowsTheOutcome_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("glyph");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("refused address") << u"не почта"_s << QByteArray() << int(StaffGlyph::Warning)
+                                         << staff_widgets::colours::red;
+        QTest::newRow("new account") << u"new@club.ru"_s << newUserReply << int(StaffGlyph::PersonAdd)
+                                     << staff_widgets::colours::amber;
+        QTest::newRow("found account") << u"anna@club.ru"_s << existingUserReply << int(StaffGlyph::Check)
+                                       << staff_widgets::colours::green;
+    }
+
+    void bannerLookFollowsTheOutcome()
+    {
+        QFETCH(QString, email);
+        QFETCH(QByteArray, reply);
+        open(options());
+        if (reply.isEmpty()) {
+            testing::typeInto(input(u"emailInput"_s), email);
+            testing::click(find(u"checkButton"_s));
+        } else {
+            check(email, reply);
+        }
+        QTRY_VERIFY(!banner().isEmpty());
+        const auto *icon = dynamic_cast<StaffGlyphView *>(find(u"bannerIcon"_s));
+        QVERIFY(icon);
+        QCOMPARE(int(icon->glyph()), fetch<int>("glyph"));
+        QCOMPARE(icon->color(), fetch<QColor>("colour"));
+        QCOMPARE(find<QLabel>(u"bannerText"_s)->palette().color(QPalette::WindowText), fetch<QColor>("colour"));
+    }
+
+    // Editing the checked address sends the form back to unchecked around the e-mail field,
+    // which keeps the keyboard focus while the rest of the address is typed.
+    void typingAnotherAddressKeepsTheFocus()
+    {
+        open(options());
+        check(u"new@club.ru"_s, newUserReply);
+        QVERIFY(!find(u"uncheckedHint"_s)->isVisible());
+        focusWindow();
+        QLineEdit *email = input(u"emailInput"_s);
+        testing::typeInto(email, u"другой@club.ru"_s);
+        QCOMPARE(QApplication::focusWidget(), email);
+        QCOMPARE(email->text(), u"другой@club.ru"_s);
+        QVERIFY(find(u"uncheckedHint"_s)->isVisible());
+        QVERIFY(input(u"passwordInput"_s)->text().isEmpty());
+    }
+
+    // A role chosen from the keyboard redraws the form, not the picker: the focus stays on it.
+    void rolePickersKeepTheFocus_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("chosenRole");
+        // The starting role is "main"; the next one down is "extra".
+        QTest::newRow("main role") << u"roleSelector"_s << u"extra"_s;
+        QTest::newRow("team role") << u"teamRole_0"_s << u"extra"_s;
+    }
+
+    void rolePickersKeepTheFocus()
+    {
+        QFETCH(QString, picker);
+        open(options());
+        check(u"new@club.ru"_s, newUserReply);
+        testing::click(find(u"teamCheck_0"_s));
+        focusWindow();
+        auto *combo = find<QComboBox>(picker);
+        combo->setFocus();
+        QCOMPARE(QApplication::focusWidget(), combo);
+
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), combo);
+        QCOMPARE(find<QComboBox>(picker), combo);
+        QCOMPARE(combo->currentData().toString(), fetch<QString>("chosenRole"));
+
+        testing::typeInto(input(u"firstNameInput"_s), u"Анна"_s);
+        testing::typeInto(input(u"lastNameInput"_s), u"Петрова"_s);
+        m_server->on(invitePath, json(R"({"success":true,"mail_sent":true})"));
+        submitAndWaitFor(invitePath);
+        const QCborMap body = testing::orderedBody(m_server->lastRequest(invitePath));
+        const QCborValue sent = picker == u"roleSelector"_s ? body.value(u"profile"_s)
+                                                            : body.value(u"team_profiles"_s).toMap().value(u"12"_s);
+        QCOMPARE(sent.toString(), fetch<QString>("chosenRole"));
+    }
 
     void init()
     {
@@ -234,7 +330,7 @@ private Q_SLOTS:
         QFETCH(bool, pressMode);
         QFETCH(QByteArray, reply);
         open(options(pressMode));
-        testing::typeInto(input(u"firstNameInput"_s), u"Typed"_s);
+        testing::typeInto(input(u"firstNameInput"_s), u"Набранное"_s);
         if (pressMode)
             testing::click(find(u"teamCheck_0"_s));
         check(u"  Anna@Club.RU "_s, reply);
@@ -323,11 +419,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lastName");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("banner");
-        QTest::newRow("no first name") << u"  "_s << u"Petrova"_s << u"12345678"_s << u"Укажите имя нового сотрудника."_s;
-        QTest::newRow("no last name") << u"Anna"_s << u""_s << u"12345678"_s << u"Укажите фамилию нового сотрудника."_s;
-        QTest::newRow("seven characters") << u"Anna"_s << u"Petrova"_s << u"1234567"_s
+        QTest::newRow("no first name") << u"  "_s << u"Петрова"_s << u"12345678"_s << u"Укажите имя нового сотрудника."_s;
+        QTest::newRow("no last name") << u"Анна"_s << u""_s << u"12345678"_s << u"Укажите фамилию нового сотрудника."_s;
+        QTest::newRow("seven characters") << u"Анна"_s << u"Петрова"_s << u"1234567"_s
                                           << u"Временный пароль должен содержать не менее 8 символов."_s;
-        QTest::newRow("no team chosen") << u"Anna"_s << u"Petrova"_s << u"abc12   "_s
+        QTest::newRow("no team chosen") << u"Анна"_s << u"Петрова"_s << u"abc12   "_s
                                         << u"Выберите хотя бы одну команду для назначения."_s;
     }
 
@@ -348,7 +444,7 @@ private Q_SLOTS:
     {
         open(options());
         m_server->on(lookupPath, json(newUserReply));
-        testing::typeInto(input(u"firstNameInput"_s), u"Anna"_s);
+        testing::typeInto(input(u"firstNameInput"_s), u"Анна"_s);
         testing::typeInto(input(u"emailInput"_s), u"new@club.ru"_s);
         testing::click(find(u"submitButton"_s));
         QTRY_COMPARE(banner(), u"Укажите имя нового сотрудника."_s);
@@ -362,8 +458,8 @@ private Q_SLOTS:
         open(options());
         check(u"new@club.ru"_s, newUserReply);
         const QString generated = input(u"passwordInput"_s)->text();
-        testing::typeInto(input(u"firstNameInput"_s), u" Anna "_s);
-        testing::typeInto(input(u"lastNameInput"_s), u"Petrova"_s);
+        testing::typeInto(input(u"firstNameInput"_s), u" Анна "_s);
+        testing::typeInto(input(u"lastNameInput"_s), u"Петрова"_s);
         testing::click(find(u"teamCheck_1"_s));
         find<QComboBox>(u"teamRole_1"_s)->activated(find<QComboBox>(u"teamRole_1"_s)->findData(u"goalkeeper"_s));
         testing::click(find(u"teamCheck_0"_s));
@@ -372,7 +468,8 @@ private Q_SLOTS:
 
         const QCborMap body = testing::orderedBody(m_server->lastRequest(invitePath));
         QCOMPARE(body.value(u"email"_s).toString(), u"new@club.ru"_s);
-        QCOMPARE(body.value(u"first_name"_s).toString(), u"Anna"_s);
+        QCOMPARE(body.value(u"first_name"_s).toString(), u"Анна"_s);
+        QCOMPARE(body.value(u"last_name"_s).toString(), u"Петрова"_s);
         QCOMPARE(body.value(u"password"_s).toString(), generated);
         QCOMPARE(body.value(u"profile"_s).toString(), u"main"_s);
         QCOMPARE(body.value(u"team_ids"_s).toArray(), QCborArray({15, 12}));
@@ -423,8 +520,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, lookup);
         open(options());
         check(u"anna@club.ru"_s, lookup);
-        testing::typeInto(input(u"firstNameInput"_s), u"Anna"_s);
-        testing::typeInto(input(u"lastNameInput"_s), u"Petrova"_s);
+        testing::typeInto(input(u"firstNameInput"_s), u"Анна"_s);
+        testing::typeInto(input(u"lastNameInput"_s), u"Петрова"_s);
         testing::click(find(u"teamCheck_0"_s));
         m_server->on(invitePath, json(fetch<QByteArray>("reply")));
         submitAndWaitFor(invitePath);
@@ -454,13 +551,13 @@ private Q_SLOTS:
     {
         open(options(false, {}));
         check(u"new@club.ru"_s, newUserReply);
-        testing::typeInto(input(u"firstNameInput"_s), u"Anna"_s);
-        testing::typeInto(input(u"lastNameInput"_s), u"Petrova"_s);
+        testing::typeInto(input(u"firstNameInput"_s), u"Анна"_s);
+        testing::typeInto(input(u"lastNameInput"_s), u"Петрова"_s);
         m_server->on(invitePath, json(fetch<QByteArray>("reply")));
         submitAndWaitFor(invitePath);
         QTRY_COMPARE(banner(), fetch<QString>("banner"));
         QCOMPARE(testing::orderedBody(m_server->lastRequest(invitePath)).value(u"team_ids"_s).toArray(), QCborArray());
-        QCOMPARE(input(u"firstNameInput"_s)->text(), u"Anna"_s);
+        QCOMPARE(input(u"firstNameInput"_s)->text(), u"Анна"_s);
         QVERIFY(find(u"submitButton"_s)->isEnabled());
         QCOMPARE(m_changed, 0);
     }

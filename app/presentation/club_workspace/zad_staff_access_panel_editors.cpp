@@ -79,14 +79,6 @@ QList<StaffRole> teamRoles(bool press)
     return offered;
 }
 
-BaseButton::Options compact(std::optional<qreal> width = std::nullopt)
-{
-    BaseButton::Options options;
-    options.height = 40;
-    options.width = width;
-    return options;
-}
-
 } // namespace
 
 QWidget *ZadStaffAccessPanel::buildEditor()
@@ -122,7 +114,7 @@ QWidget *ZadStaffAccessPanel::buildEditor()
     auto *teamsLabel = plainLabel(m_editor, u"Видимые команды"_s);
     AppTypography::formLabel().applyTo(teamsLabel);
     line->addWidget(teamsLabel, 1);
-    m_toggleAllTeams = new CustomOutlinedButton(u"Все команды"_s, compact(150), m_editor);
+    m_toggleAllTeams = new CustomOutlinedButton(u"Все команды"_s, staff_widgets::formButton(150), m_editor);
     m_toggleAllTeams->setObjectName(u"toggleAllTeams"_s);
     connect(m_toggleAllTeams, &QAbstractButton::clicked, this, [this] {
         const QList<qint64> clubIds = staff_teams::clubTeamIds(m_options.clubTeams);
@@ -152,7 +144,7 @@ QWidget *ZadStaffAccessPanel::buildEditor()
     m_issueButtons = new QWidget(m_editor);
     auto *issue = new QVBoxLayout(m_issueButtons);
     issue->setContentsMargins(0, 0, 0, 0);
-    BaseButton::Options issueOptions = compact();
+    BaseButton::Options issueOptions = staff_widgets::formButton();
     issueOptions.leftIcon = new StaffGlyphView(StaffGlyph::Key, theme().colorScheme.onPrimary, 20);
     m_issueButton = new CustomElevatedButton(QString(), issueOptions, m_issueButtons);
     m_issueButton->setObjectName(u"issueKeyButton"_s);
@@ -171,7 +163,7 @@ QWidget *ZadStaffAccessPanel::buildEditor()
     auto *buttons = new QHBoxLayout(m_scopeButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch();
-    m_scopeCancel = new CustomOutlinedButton(u"Отмена"_s, compact(120), m_scopeButtons);
+    m_scopeCancel = new CustomOutlinedButton(u"Отмена"_s, staff_widgets::formButton(120), m_scopeButtons);
     m_scopeCancel->setObjectName(u"scopeCancel"_s);
     connect(m_scopeCancel, &QAbstractButton::clicked, this, [this] {
         m_scopeEditorOpen = false;
@@ -179,7 +171,7 @@ QWidget *ZadStaffAccessPanel::buildEditor()
         refresh();
     });
     buttons->addWidget(m_scopeCancel);
-    m_scopeSave = new CustomElevatedButton(u"Сохранить профиль"_s, compact(200), m_scopeButtons);
+    m_scopeSave = new CustomElevatedButton(u"Сохранить профиль"_s, staff_widgets::formButton(200), m_scopeButtons);
     m_scopeSave->setObjectName(u"scopeSave"_s);
     connect(m_scopeSave, &QAbstractButton::clicked, this, [this] { saveScope(); });
     buttons->addWidget(m_scopeSave);

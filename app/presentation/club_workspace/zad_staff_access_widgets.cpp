@@ -185,6 +185,14 @@ void ActionRow::fade()
     setGraphicsEffect(faded);
 }
 
+BaseButton::Options formButton(std::optional<qreal> width)
+{
+    BaseButton::Options options;
+    options.height = 40;
+    options.width = width;
+    return options;
+}
+
 void setButtonText(BaseButton *button, const QString &text)
 {
     button->setText(text);

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "presentation/club_workspace/zad_staff_glyphs.h"
+#include "widgets/base_button.h"
 
 #include <QColor>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
 
-class BaseButton;
 class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
@@ -95,6 +95,9 @@ protected:
 private:
     void fade();
 };
+
+// A kit button of a form's height, as wide as the layout lets it be unless a width is given.
+BaseButton::Options formButton(std::optional<qreal> width = std::nullopt);
 
 // Changes the text a kit button shows.
 void setButtonText(BaseButton *button, const QString &text);

@@ -6,12 +6,15 @@
 #include "core/staff_access/staff_access_service.h"
 #include "core/staff_access/staff_team_roles_api.h"
 #include "core/staff_access/temporary_password_generator.h"
+#include "core/theme/app_typography.h"
 #include "core/utils/pref_utils.h"
 #include "engine/plugin_registry.h"
 #include "platform/clipboard.h"
 #include "presentation/club_workspace/zad_staff_access_widgets.h"
 #include "presentation/club_workspace/zad_staff_glyphs.h"
 #include "toolkit/snack_bar.h"
+#include "widgets/custom_elevated_button.h"
+#include "widgets/custom_outlined_button.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,21 +89,30 @@ std::optional<qint64> actingUserId()
     return id;
 }
 
-QLabel *plainLabel(const QString &text, QWidget *parent, const QString &name = {})
+namespace colours = staff_widgets::colours;
+
+QLabel *plainLabel(const QString &text, QWidget *parent, const QString &name = {},
+                   const TextStyle &style = AppTypography::body())
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel *label = staff_widgets::plainLabel(parent, text);
     if (!name.isEmpty())
         label->setObjectName(name);
+    style.applyTo(label);
     return label;
 }
 
-QFrame *card(QWidget *parent, const QString &name)
+// A rounded box tinted with the background of what it tells.
+void tint(QFrame *frame, const QColor &background)
+{
+    frame->setStyleSheet(u"#%1 { background: %2; border-radius: 12px; }"_s.arg(frame->objectName(),
+                                                                              background.name(QColor::HexRgb)));
+}
+
+QFrame *card(QWidget *parent, const QString &name, const QColor &background = colours::paleGrey)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
-    frame->setFrameShape(QFrame::StyledPanel);
+    tint(frame, background);
     return frame;
 }
 
@@ -180,14 +192,14 @@ void ZadStaffAddRightPanel::buildForm()
 
     auto *emailRow = new QHBoxLayout;
     auto *emailColumn = new QVBoxLayout;
-    emailColumn->addWidget(plainLabel(u"Email сотрудника"_s, m_form));
+    emailColumn->addWidget(plainLabel(u"Email сотрудника"_s, m_form, {}, AppTypography::formLabel()));
     m_email = new QLineEdit(m_form);
     m_email->setObjectName(u"emailInput"_s);
     m_email->setPlaceholderText(u"coach@example.com"_s);
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     emailColumn->addWidget(m_email);
     emailRow->addLayout(emailColumn, 1);
-    m_checkButton = new QPushButton(u"Проверить"_s, m_form);
+    m_checkButton = new CustomOutlinedButton(u"Проверить"_s, staff_widgets::formButton(130), m_form);
     m_checkButton->setObjectName(u"checkButton"_s);
     m_checkProgress = busyIndicator(m_form, u"checkProgress"_s);
     emailRow->addWidget(m_checkProgress);
@@ -197,22 +209,24 @@ void ZadStaffAddRightPanel::buildForm()
     connect(m_email, &QLineEdit::returnPressed, this, [this] { checkEmail(); });
     connect(m_checkButton, &QPushButton::clicked, this, [this] { checkEmail(); });
 
-    m_existingUserCard = card(m_form, u"existingUserCard"_s);
+    m_existingUserCard = card(m_form, u"existingUserCard"_s, colours::paleGreen);
     auto *userLayout = new QHBoxLayout(m_existingUserCard);
     auto *userText = new QVBoxLayout;
-    m_existingUserName = plainLabel({}, m_existingUserCard, u"existingUserName"_s);
-    m_existingUserDetails = plainLabel({}, m_existingUserCard, u"existingUserDetails"_s);
+    m_existingUserName = plainLabel({}, m_existingUserCard, u"existingUserName"_s, AppTypography::itemTitle());
+    m_existingUserDetails =
+        plainLabel({}, m_existingUserCard, u"existingUserDetails"_s, AppTypography::caption(colours::grey));
     userText->addWidget(m_existingUserName);
     userText->addWidget(m_existingUserDetails);
     userLayout->addLayout(userText, 1);
-    userLayout->addWidget(new QLabel(u"✓"_s, m_existingUserCard));
+    userLayout->addWidget(new StaffGlyphView(StaffGlyph::Check, colours::green, 20, m_existingUserCard));
     layout->addWidget(m_existingUserCard);
 
     m_banner = card(m_form, u"banner"_s);
     auto *bannerLayout = new QHBoxLayout(m_banner);
-    m_bannerIcon = new QLabel(m_banner);
+    m_bannerIcon = new StaffGlyphView(StaffGlyph::Check, colours::green, 20, m_banner);
+    m_bannerIcon->setObjectName(u"bannerIcon"_s);
     m_bannerText = plainLabel({}, m_banner, u"bannerText"_s);
-    bannerLayout->addWidget(m_bannerIcon);
+    bannerLayout->addWidget(m_bannerIcon, 0, Qt::AlignTop);
     bannerLayout->addWidget(m_bannerText, 1);
     layout->addWidget(m_banner);
 
@@ -227,14 +241,15 @@ void ZadStaffAddRightPanel::buildForm()
     names->addWidget(m_lastName);
     layout->addLayout(names);
 
-    m_lockedPasswordNote = plainLabel(u"Пароль существующего аккаунта не изменяется"_s, m_form, u"lockedPasswordNote"_s);
+    m_lockedPasswordNote = plainLabel(u"Пароль существующего аккаунта не изменяется"_s, m_form, u"lockedPasswordNote"_s,
+                                      AppTypography::secondary(colours::grey));
     layout->addWidget(m_lockedPasswordNote);
     layout->addWidget(buildPasswordInput());
     layout->addWidget(buildRoleSection());
     layout->addWidget(buildTeamsSection());
 
     auto *submitRow = new QHBoxLayout;
-    m_submitButton = new QPushButton(m_form);
+    m_submitButton = new CustomElevatedButton(QString(), staff_widgets::formButton(), m_form);
     m_submitButton->setObjectName(u"submitButton"_s);
     m_submitProgress = busyIndicator(m_form, u"submitProgress"_s);
     submitRow->addWidget(m_submitButton, 1);
@@ -242,7 +257,7 @@ void ZadStaffAddRightPanel::buildForm()
     layout->addLayout(submitRow);
     connect(m_submitButton, &QPushButton::clicked, this, [this] { submit(); });
 
-    m_uncheckedHint = plainLabel({}, m_form, u"uncheckedHint"_s);
+    m_uncheckedHint = plainLabel({}, m_form, u"uncheckedHint"_s, AppTypography::caption(colours::grey));
     m_uncheckedHint->setAlignment(Qt::AlignHCenter);
     layout->addWidget(m_uncheckedHint);
     layout->addStretch(1);
@@ -253,18 +268,16 @@ QWidget *ZadStaffAddRightPanel::buildHeader()
 {
     auto *header = new QWidget(m_form);
     auto *layout = new QHBoxLayout(header);
-    auto *dot = new QLabel(u"●"_s, header);
-    dot->setStyleSheet(u"color: #22C55E;"_s);
+    auto *dot = new QWidget(header);
+    dot->setFixedSize(10, 10);
+    dot->setStyleSheet(u"background: %1; border-radius: 5px;"_s.arg(colours::green.name(QColor::HexRgb)));
     layout->addWidget(dot, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
-    m_title = plainLabel({}, header, u"panelTitle"_s);
+    m_title = plainLabel({}, header, u"panelTitle"_s, AppTypography::sectionTitle());
     titles->addWidget(m_title);
-    titles->addWidget(plainLabel(m_options.clubName, header, u"clubName"_s));
+    titles->addWidget(plainLabel(m_options.clubName, header, u"clubName"_s, AppTypography::caption(colours::grey)));
     layout->addLayout(titles, 1);
-    m_closeButton = new QToolButton(header);
-    m_closeButton->setObjectName(u"closeButton"_s);
-    staff_widgets::setGlyph(m_closeButton, StaffGlyph::Close);
-    m_closeButton->setToolTip(u"Закрыть"_s);
+    m_closeButton = staff_widgets::iconButton(header, u"closeButton"_s, StaffGlyph::Close, u"Закрыть"_s);
     layout->addWidget(m_closeButton, 0, Qt::AlignTop);
     connect(m_closeButton, &QToolButton::clicked, this, [this] {
         if (m_options.onClose)
@@ -284,13 +297,10 @@ QWidget *ZadStaffAddRightPanel::buildPasswordInput()
     m_password->setPlaceholderText(u"Минимум 8 символов · придёт сотруднику на почту"_s);
     m_password->setStyleSheet(u"lineedit-password-character: 8226;"_s);
     layout->addWidget(m_password, 1);
-    m_generateButton = new QToolButton(m_passwordBox);
-    m_generateButton->setObjectName(u"generatePasswordButton"_s);
-    staff_widgets::setGlyph(m_generateButton, StaffGlyph::Refresh);
-    m_generateButton->setToolTip(u"Сгенерировать новый пароль"_s);
+    m_generateButton = staff_widgets::iconButton(m_passwordBox, u"generatePasswordButton"_s, StaffGlyph::Refresh,
+                                                 u"Сгенерировать новый пароль"_s);
     layout->addWidget(m_generateButton);
-    m_passwordVisibility = new QToolButton(m_passwordBox);
-    m_passwordVisibility->setObjectName(u"passwordVisibilityButton"_s);
+    m_passwordVisibility = staff_widgets::iconButton(m_passwordBox, u"passwordVisibilityButton"_s, StaffGlyph::Show, {});
     layout->addWidget(m_passwordVisibility);
     connect(m_generateButton, &QToolButton::clicked, this, &ZadStaffAddRightPanel::regenerateTemporaryPassword);
     connect(m_passwordVisibility, &QToolButton::clicked, this, [this] {
@@ -308,19 +318,19 @@ QWidget *ZadStaffAddRightPanel::buildRoleSection()
 
     m_pressRoleCard = card(section, u"pressRoleCard"_s);
     auto *pressLayout = new QVBoxLayout(m_pressRoleCard);
-    pressLayout->addWidget(plainLabel(u"Пресс-служба"_s, m_pressRoleCard));
-    pressLayout->addWidget(
-        plainLabel(u"Дополнительный пресс-доступ. Основная должность сотрудника сохраняется."_s, m_pressRoleCard));
+    pressLayout->addWidget(plainLabel(u"Пресс-служба"_s, m_pressRoleCard, {}, AppTypography::itemTitle()));
+    pressLayout->addWidget(plainLabel(u"Дополнительный пресс-доступ. Основная должность сотрудника сохраняется."_s,
+                                      m_pressRoleCard, {}, AppTypography::caption(colours::grey)));
     layout->addWidget(m_pressRoleCard);
 
     m_lockedRoleCard = card(section, u"lockedRoleCard"_s);
     auto *lockedLayout = new QHBoxLayout(m_lockedRoleCard);
     auto *lockedText = new QVBoxLayout;
-    lockedText->addWidget(plainLabel(u"Роль сотрудника"_s, m_lockedRoleCard));
-    m_lockedRoleTitle = plainLabel({}, m_lockedRoleCard, u"lockedRoleTitle"_s);
+    lockedText->addWidget(plainLabel(u"Роль сотрудника"_s, m_lockedRoleCard, {}, AppTypography::caption(colours::grey)));
+    m_lockedRoleTitle = plainLabel({}, m_lockedRoleCard, u"lockedRoleTitle"_s, AppTypography::itemTitle());
     lockedText->addWidget(m_lockedRoleTitle);
     lockedLayout->addLayout(lockedText, 1);
-    lockedLayout->addWidget(new QLabel(u"🔒"_s, m_lockedRoleCard));
+    lockedLayout->addWidget(new StaffGlyphView(StaffGlyph::Lock, colours::grey, 20, m_lockedRoleCard));
     layout->addWidget(m_lockedRoleCard);
 
     m_roleSelector = new QComboBox(section);
@@ -342,19 +352,20 @@ QWidget *ZadStaffAddRightPanel::buildTeamsSection()
     auto *layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *titleRow = new QHBoxLayout;
-    m_teamsTitle = plainLabel({}, section, u"teamsTitle"_s);
+    m_teamsTitle = staff_widgets::sectionTitle(section, QString());
+    m_teamsTitle->setObjectName(u"teamsTitle"_s);
     titleRow->addWidget(m_teamsTitle, 1);
-    m_allTeamsButton = new QPushButton(u"Все команды"_s, section);
+    m_allTeamsButton = new CustomOutlinedButton(u"Все команды"_s, staff_widgets::formButton(150), section);
     m_allTeamsButton->setObjectName(u"allTeamsButton"_s);
     titleRow->addWidget(m_allTeamsButton);
     layout->addLayout(titleRow);
-    m_teamsNote = plainLabel({}, section, u"teamsNote"_s);
+    m_teamsNote = staff_widgets::note(section, u"teamsNote"_s, QString());
     layout->addWidget(m_teamsNote);
     connect(m_allTeamsButton, &QPushButton::clicked, this, &ZadStaffAddRightPanel::toggleAllTeams);
 
     if (!hasTeams()) {
-        layout->addWidget(plainLabel(u"У клуба пока нет команд. Доступ будет создан на уровне клуба."_s, section,
-                                     u"noTeamsNote"_s));
+        layout->addWidget(
+            staff_widgets::note(section, u"noTeamsNote"_s, u"У клуба пока нет команд. Доступ будет создан на уровне клуба."_s));
         return section;
     }
     auto *list = new QWidget(section);
@@ -389,7 +400,8 @@ void ZadStaffAddRightPanel::buildTeamRows()
             row.roleBox = new QWidget(m_teamList->parentWidget());
             auto *roleLayout = new QHBoxLayout(row.roleBox);
             roleLayout->setContentsMargins(24, 0, 0, 0);
-            roleLayout->addWidget(plainLabel(u"Должность в этой команде"_s, row.roleBox));
+            roleLayout->addWidget(
+                plainLabel(u"Должность в этой команде"_s, row.roleBox, {}, AppTypography::caption(colours::grey)));
             row.role = new QComboBox(row.roleBox);
             row.role->setObjectName(u"teamRole_"_s + QString::number(index));
             for (const StaffRole &role : panelRoles()) {
@@ -802,15 +814,13 @@ void ZadStaffAddRightPanel::showIssuedCredentials()
     auto *layout = new QVBoxLayout(m_issuedView);
 
     auto *header = new QHBoxLayout;
-    header->addWidget(new QLabel(u"✓"_s, m_issuedView), 0, Qt::AlignTop);
+    header->addWidget(new StaffGlyphView(StaffGlyph::Check, colours::green, 22, m_issuedView), 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
-    titles->addWidget(plainLabel(u"Доступ сотрудника создан"_s, m_issuedView, u"issuedTitle"_s));
-    titles->addWidget(plainLabel(m_options.clubName, m_issuedView));
+    titles->addWidget(
+        plainLabel(u"Доступ сотрудника создан"_s, m_issuedView, u"issuedTitle"_s, AppTypography::sectionTitle()));
+    titles->addWidget(plainLabel(m_options.clubName, m_issuedView, {}, AppTypography::caption(colours::grey)));
     header->addLayout(titles, 1);
-    auto *close = new QToolButton(m_issuedView);
-    close->setObjectName(u"issuedCloseButton"_s);
-    close->setText(u"✕"_s);
-    close->setToolTip(u"Закрыть"_s);
+    QToolButton *close = staff_widgets::iconButton(m_issuedView, u"issuedCloseButton"_s, StaffGlyph::Close, u"Закрыть"_s);
     header->addWidget(close, 0, Qt::AlignTop);
     layout->addLayout(header);
 
@@ -818,8 +828,7 @@ void ZadStaffAddRightPanel::showIssuedCredentials()
     QLabel *note = plainLabel(issued.mailSent
                                   ? u"Данные отправлены сотруднику на email. Скопировать их можно и здесь."_s
                                   : u"Письмо не отправлено. Скопируйте данные ниже и передайте сотруднику вручную."_s,
-                              m_issuedView, u"issuedNote"_s);
-    note->setStyleSheet(issued.mailSent ? u"color: #15803D;"_s : u"color: #B45309;"_s);
+                              m_issuedView, u"issuedNote"_s, AppTypography::body(issued.mailSent ? colours::green : colours::amber));
     layout->addWidget(note);
 
     layout->addWidget(credentialLine(u"Email"_s, issued.email, nullptr, u"issuedEmail"_s));
@@ -829,8 +838,7 @@ void ZadStaffAddRightPanel::showIssuedCredentials()
     } else {
         QLabel *missing = plainLabel(issued.existingUser ? u"Пароль существующего аккаунта не изменялся."_s
                                                          : u"Временный пароль не был возвращён сервером."_s,
-                                     m_issuedView, u"issuedPasswordNote"_s);
-        missing->setStyleSheet(u"color: #6B7280;"_s);
+                                     m_issuedView, u"issuedPasswordNote"_s, AppTypography::secondary(colours::grey));
         layout->addWidget(missing);
     }
     if (!issued.staffKey.isEmpty())
@@ -839,8 +847,8 @@ void ZadStaffAddRightPanel::showIssuedCredentials()
     layout->addWidget(plainLabel(u"Временный пароль показывается только сейчас. После закрытия окна текущий пароль "
                                  u"нельзя получить из базы — при необходимости используйте «Перевыпустить пароль» в "
                                  u"рабочем профиле сотрудника."_s,
-                                 m_issuedView));
-    auto *done = new QPushButton(u"Готово"_s, m_issuedView);
+                                 m_issuedView, {}, AppTypography::caption(colours::grey)));
+    auto *done = new CustomElevatedButton(u"Готово"_s, staff_widgets::formButton(), m_issuedView);
     done->setObjectName(u"doneButton"_s);
     layout->addWidget(done);
     layout->addStretch(1);
@@ -862,8 +870,9 @@ QWidget *ZadStaffAddRightPanel::credentialLine(const QString &label, const QStri
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *texts = new QVBoxLayout;
-    texts->addWidget(plainLabel(label, line));
-    QLabel *shown = plainLabel({}, line, name + u"Value"_s);
+    texts->addWidget(plainLabel(label, line, {}, AppTypography::caption(colours::grey)));
+    QLabel *shown = plainLabel({}, line, name + u"Value"_s, AppTypography::itemTitle());
+    shown->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(shown);
     layout->addLayout(texts, 1);
@@ -871,8 +880,7 @@ QWidget *ZadStaffAddRightPanel::credentialLine(const QString &label, const QStri
     auto show = [shown, value, visibleFlag] { shown->setText(!visibleFlag || *visibleFlag ? value : hiddenValue); };
     show();
     if (visibleFlag) {
-        auto *toggle = new QToolButton(line);
-        toggle->setObjectName(name + u"Visibility"_s);
+        QToolButton *toggle = staff_widgets::iconButton(line, name + u"Visibility"_s, StaffGlyph::Show, {});
         auto label = [toggle, visibleFlag] {
             staff_widgets::setGlyph(toggle, *visibleFlag ? StaffGlyph::Hide : StaffGlyph::Show);
             toggle->setToolTip(*visibleFlag ? u"Скрыть"_s : u"Показать"_s);
@@ -885,10 +893,7 @@ QWidget *ZadStaffAddRightPanel::credentialLine(const QString &label, const QStri
             label();
         });
     }
-    auto *copy = new QToolButton(line);
-    copy->setObjectName(name + u"Copy"_s);
-    staff_widgets::setGlyph(copy, StaffGlyph::Copy);
-    copy->setToolTip(u"Копировать"_s);
+    QToolButton *copy = staff_widgets::iconButton(line, name + u"Copy"_s, StaffGlyph::Copy, u"Копировать"_s);
     layout->addWidget(copy);
     connect(copy, &QToolButton::clicked, this, [this, value, label] {
         if (auto *clipboard = engine::PluginRegistry::instance().facility<platform::Clipboard>())
@@ -1000,7 +1005,7 @@ void ZadStaffAddRightPanel::refresh()
     }
     refreshTeams();
 
-    m_submitButton->setText(submitLabel());
+    staff_widgets::setButtonText(m_submitButton, submitLabel());
     m_submitButton->setEnabled(!m_submitting);
     m_submitProgress->setVisible(m_submitting);
     m_uncheckedHint->setVisible(m_checkState == CheckState::Unchecked);
@@ -1016,18 +1021,23 @@ void ZadStaffAddRightPanel::refreshBanner()
 {
     m_banner->setVisible(!m_bannerMessage.isEmpty());
     m_bannerText->setText(m_bannerMessage);
-    QString colour = u"#15803D"_s;
-    QString icon = u"✓"_s;
+    QColor colour = colours::green;
+    QColor background = colours::paleGreen;
+    StaffGlyph icon = StaffGlyph::Check;
     if (m_bannerError) {
-        colour = u"#DC2626"_s;
-        icon = u"⚠"_s;
+        colour = colours::red;
+        background = colours::paleRed;
+        icon = StaffGlyph::Warning;
     } else if (m_checkState == CheckState::NewUser) {
-        colour = u"#B45309"_s;
-        icon = u"👤+"_s;
+        colour = colours::amber;
+        background = colours::paleAmber;
+        icon = StaffGlyph::PersonAdd;
     }
     m_banner->setProperty("error", m_bannerError);
-    m_bannerIcon->setText(icon);
-    m_bannerText->setStyleSheet(u"color: "_s + colour + u';');
+    tint(m_banner, background);
+    m_bannerIcon->setGlyph(icon);
+    m_bannerIcon->setColor(colour);
+    AppTypography::body(colour).applyTo(m_bannerText);
 }
 
 void ZadStaffAddRightPanel::refreshTeams()

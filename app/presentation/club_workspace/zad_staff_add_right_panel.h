@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class BaseButton;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -21,6 +22,7 @@ class QPushButton;
 class QStackedLayout;
 class QToolButton;
 class QVBoxLayout;
+class StaffGlyphView;
 
 // The side panel in which a club administrator adds a member of staff by e-mail: the address is
 // looked up first; a known account keeps its password and gets a role and teams (only the scope
@@ -158,7 +160,7 @@ private:
     QLabel *m_existingUserName = nullptr;
     QLabel *m_existingUserDetails = nullptr;
     QFrame *m_banner = nullptr;
-    QLabel *m_bannerIcon = nullptr;
+    StaffGlyphView *m_bannerIcon = nullptr;
     QLabel *m_bannerText = nullptr;
     QLineEdit *m_firstName = nullptr;
     QLineEdit *m_lastName = nullptr;
@@ -176,7 +178,7 @@ private:
     QLabel *m_teamsNote = nullptr;
     QVBoxLayout *m_teamList = nullptr;
     QList<TeamRow> m_teamRows;
-    QPushButton *m_submitButton = nullptr;
+    BaseButton *m_submitButton = nullptr;
     QProgressBar *m_submitProgress = nullptr;
     QLabel *m_uncheckedHint = nullptr;
 };

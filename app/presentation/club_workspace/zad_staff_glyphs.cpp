@@ -97,6 +97,20 @@ void paintStaffGlyph(QPainter &painter, const QRectF &box, StaffGlyph glyph, con
         g.line(0.26, 0.26, 0.74, 0.74);
         g.line(0.74, 0.26, 0.26, 0.74);
         break;
+    case StaffGlyph::Check:
+        g.polyline({{0.2, 0.52}, {0.42, 0.74}, {0.82, 0.3}});
+        break;
+    case StaffGlyph::Warning:
+        g.polyline({{0.5, 0.14}, {0.9, 0.84}, {0.1, 0.84}, {0.5, 0.14}});
+        g.line(0.5, 0.4, 0.5, 0.6);
+        g.line(0.5, 0.7, 0.5, 0.72);
+        break;
+    case StaffGlyph::PersonAdd:
+        g.circle(0.4, 0.32, 0.16);
+        g.shoulders(0.4, 0.52, 0.3, 0.9);
+        g.line(0.72, 0.4, 0.92, 0.4);
+        g.line(0.82, 0.3, 0.82, 0.5);
+        break;
     }
     painter.restore();
 }
@@ -126,6 +140,14 @@ void StaffGlyphView::setGlyph(StaffGlyph glyph)
     if (glyph == m_glyph)
         return;
     m_glyph = glyph;
+    update();
+}
+
+void StaffGlyphView::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
     update();
 }
 

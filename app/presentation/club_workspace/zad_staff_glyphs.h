@@ -25,6 +25,9 @@ enum class StaffGlyph {
     Refresh,
     Block,
     Close,
+    Check,
+    Warning,
+    PersonAdd,
 };
 
 void paintStaffGlyph(QPainter &painter, const QRectF &box, StaffGlyph glyph, const QColor &color);
@@ -37,7 +40,9 @@ public:
     StaffGlyphView(StaffGlyph glyph, const QColor &color, int side, QWidget *parent = nullptr);
 
     StaffGlyph glyph() const { return m_glyph; }
+    QColor color() const { return m_color; }
     void setGlyph(StaffGlyph glyph);
+    void setColor(const QColor &color);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -4,6 +4,8 @@
 #include "presentation/club_workspace/zad_staff_access_clipboard.h"
 #include "presentation/club_workspace/zad_staff_access_widgets.h"
 #include "presentation/club_workspace/zad_staff_glyphs.h"
+#include "widgets/custom_elevated_button.h"
+#include "widgets/custom_outlined_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +36,7 @@ ZadStaffTemporaryPasswordDialog::ZadStaffTemporaryPasswordDialog(QString passwor
                             this);
     text->setObjectName(u"temporaryPasswordText"_s);
     text->setWordWrap(true);
+    AppTypography::body().applyTo(text);
     layout->addWidget(text);
 
     auto *box = new QHBoxLayout;
@@ -41,22 +44,15 @@ ZadStaffTemporaryPasswordDialog::ZadStaffTemporaryPasswordDialog(QString passwor
     m_value->setObjectName(u"temporaryPasswordValue"_s);
     m_value->setTextFormat(Qt::PlainText);
     m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont valueFont = m_value->font();
-    valueFont.setBold(true);
-    valueFont.setPointSizeF(valueFont.pointSizeF() * 1.5);
-    m_value->setFont(valueFont);
+    AppTypography::sectionTitle().applyTo(m_value);
     box->addWidget(m_value, 1);
-    m_toggle = new QToolButton(this);
-    m_toggle->setObjectName(u"dialogTogglePassword"_s);
+    m_toggle = staff_widgets::iconButton(this, u"dialogTogglePassword"_s, StaffGlyph::Show, {});
     connect(m_toggle, &QToolButton::clicked, this, [this] {
         m_visible = !m_visible;
         refreshPassword();
     });
     box->addWidget(m_toggle);
-    auto *copy = new QToolButton(this);
-    copy->setObjectName(u"dialogCopyPassword"_s);
-    copy->setIcon(staffGlyphIcon(StaffGlyph::Copy, staff_widgets::colours::grey));
-    copy->setToolTip(u"Копировать пароль"_s);
+    QToolButton *copy = staff_widgets::iconButton(this, u"dialogCopyPassword"_s, StaffGlyph::Copy, u"Копировать пароль"_s);
     connect(copy, &QToolButton::clicked, this, [this] { copyPassword(true); });
     box->addWidget(copy);
     layout->addLayout(box);
@@ -64,17 +60,17 @@ ZadStaffTemporaryPasswordDialog::ZadStaffTemporaryPasswordDialog(QString passwor
     auto *note = new QLabel(u"После закрытия карточки VELMORANDA не сможет снова показать этот пароль. В базе хранится только его защищённый хэш."_s,
                             this);
     note->setWordWrap(true);
-    note->setStyleSheet(u"color: #8A9099; font-size: 11px;"_s);
+    AppTypography::caption(staff_widgets::colours::grey).applyTo(note);
     layout->addWidget(note);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto *copyButton = new QPushButton(u"Копировать"_s, this);
+    auto *copyButton = new CustomOutlinedButton(u"Копировать"_s, staff_widgets::formButton(140), this);
     copyButton->setObjectName(u"dialogCopyButton"_s);
     copyButton->setAutoDefault(false);
     connect(copyButton, &QPushButton::clicked, this, [this] { copyPassword(false); });
     buttons->addWidget(copyButton);
-    auto *done = new QPushButton(u"Готово"_s, this);
+    auto *done = new CustomElevatedButton(u"Готово"_s, staff_widgets::formButton(140), this);
     done->setObjectName(u"dialogDoneButton"_s);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(done);
