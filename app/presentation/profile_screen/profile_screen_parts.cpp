@@ -4,6 +4,7 @@
 #include "presentation/account_widgets/account_widgets.h"
 #include "presentation/profile_screen/widgets/profile_palette.h"
 #include "widgets/custom_image_view.h"
+#include "widgets/flow_layout.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -273,7 +274,7 @@ AccountCard::AccountCard(AccountCardActions actions, QWidget *parent)
 
     auto *pills = new QWidget();
     pills->setObjectName(QStringLiteral("profilePills"));
-    auto *flow = new FlowLayout(8, 8, pills);
+    auto *flow = new ::FlowLayout(pills, 8, 8);
     m_rolePill = new Pill(QString(), graphite, lightGrey, pillTextWidth);
     m_rolePill->setObjectName(QStringLiteral("profileRolePill"));
     auto *status = new Pill(QStringLiteral("Активен"), QColor(ProfilePalette::darkGreen), QColor(0xE8F7EF), pillTextWidth);

@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
-#include <QLayout>
 
 #include <qcoro/qcorotask.h>
 
@@ -155,35 +154,5 @@ private:
 // flag for an open prompt. On "Выйти" it ends the session on this device and opens the login
 // page, or tells the user that it could not.
 QCoro::Task<> confirmLogout(QWidget *page, bool *asked);
-
-} // namespace profile_screen_detail
-
-namespace profile_screen_detail {
-
-// Lays its items out left to right and wraps them onto further lines when the width ends.
-class FlowLayout : public QLayout
-{
-public:
-    FlowLayout(int horizontalSpacing, int verticalSpacing, QWidget *parent = nullptr);
-    ~FlowLayout() override;
-
-    void addItem(QLayoutItem *item) override;
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize minimumSize() const override;
-    QSize sizeHint() const override;
-    void setGeometry(const QRect &rect) override;
-
-private:
-    int arrange(const QRect &rect, bool apply) const;
-
-    QList<QLayoutItem *> m_items;
-    int m_horizontal;
-    int m_vertical;
-};
 
 } // namespace profile_screen_detail
