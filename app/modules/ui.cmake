@@ -28,6 +28,7 @@ velmoranda_app_module(NAME ui
     widgets/custom_search_view.cpp widgets/custom_search_view.h
     widgets/custom_text_form_field.cpp widgets/custom_text_form_field.h
     widgets/flow_layout.cpp widgets/flow_layout.h
+    widgets/glyph_view.h
     widgets/input_decorator.cpp widgets/input_decorator.h
     widgets/kit_assets.cpp widgets/kit_assets.h
     widgets/kit_layout.cpp widgets/kit_layout.h

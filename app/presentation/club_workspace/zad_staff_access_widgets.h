@@ -13,7 +13,6 @@ class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class QWidget;
-class StaffGlyphView;
 
 // The small pieces the staff panels draw with. Each is built once and then changed in place,
 // so that a state change never takes the keyboard focus away from the control that caused it.

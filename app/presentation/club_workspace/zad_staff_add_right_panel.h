@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/club_workspace/zad_staff_glyphs.h"
+
 #include <QCborMap>
 #include <QList>
 #include <QMap>
@@ -22,7 +24,6 @@ class QPushButton;
 class QStackedLayout;
 class QToolButton;
 class QVBoxLayout;
-class StaffGlyphView;
 
 // The side panel in which a club administrator adds a member of staff by e-mail: the address is
 // looked up first; a known account keeps its password and gets a role and teams (only the scope

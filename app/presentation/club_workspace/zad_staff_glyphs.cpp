@@ -117,42 +117,5 @@ void paintStaffGlyph(QPainter &painter, const QRectF &box, StaffGlyph glyph, con
 
 QIcon staffGlyphIcon(StaffGlyph glyph, const QColor &color, int side)
 {
-    // Drawn at twice the size so that the icon stays sharp on a scaled screen.
-    QPixmap pixmap(side * 2, side * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintStaffGlyph(painter, QRectF(0, 0, side, side), glyph, color);
-    return QIcon(pixmap);
-}
-
-StaffGlyphView::StaffGlyphView(StaffGlyph glyph, const QColor &color, int side, QWidget *parent)
-    : QWidget(parent)
-    , m_glyph(glyph)
-    , m_color(color)
-{
-    setFixedSize(side, side);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void StaffGlyphView::setGlyph(StaffGlyph glyph)
-{
-    if (glyph == m_glyph)
-        return;
-    m_glyph = glyph;
-    update();
-}
-
-void StaffGlyphView::setColor(const QColor &color)
-{
-    if (color == m_color)
-        return;
-    m_color = color;
-    update();
-}
-
-void StaffGlyphView::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    paintStaffGlyph(painter, rect(), m_glyph, m_color);
+    return glyphIcon<StaffGlyph>(paintStaffGlyph, glyph, color, side);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "widgets/glyph_view.h"
+
 #include <QColor>
 #include <QIcon>
-#include <QWidget>
 
 class QPainter;
 
@@ -33,21 +34,4 @@ enum class StaffGlyph {
 void paintStaffGlyph(QPainter &painter, const QRectF &box, StaffGlyph glyph, const QColor &color);
 QIcon staffGlyphIcon(StaffGlyph glyph, const QColor &color, int side = 18);
 
-// A glyph of a fixed size that can change its drawing in place.
-class StaffGlyphView : public QWidget
-{
-public:
-    StaffGlyphView(StaffGlyph glyph, const QColor &color, int side, QWidget *parent = nullptr);
-
-    StaffGlyph glyph() const { return m_glyph; }
-    QColor color() const { return m_color; }
-    void setGlyph(StaffGlyph glyph);
-    void setColor(const QColor &color);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    StaffGlyph m_glyph;
-    QColor m_color;
-};
+using StaffGlyphView = GlyphView<StaffGlyph, paintStaffGlyph>;

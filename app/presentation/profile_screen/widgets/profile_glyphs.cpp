@@ -201,37 +201,5 @@ void paintProfileGlyph(QPainter &painter, const QRectF &box, ProfileGlyph glyph,
 
 QIcon profileGlyphIcon(ProfileGlyph glyph, const QColor &color, int side)
 {
-    QPixmap pixmap(side * 2, side * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    paintProfileGlyph(painter, QRectF(0, 0, side, side), glyph, color);
-    return QIcon(pixmap);
-}
-
-ProfileGlyphView::ProfileGlyphView(ProfileGlyph glyph, const QColor &color, int side, QWidget *parent)
-    : QWidget(parent)
-    , m_glyph(glyph)
-    , m_color(color)
-{
-    setFixedSize(side, side);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void ProfileGlyphView::setGlyph(ProfileGlyph glyph)
-{
-    m_glyph = glyph;
-    update();
-}
-
-void ProfileGlyphView::setColor(const QColor &color)
-{
-    m_color = color;
-    update();
-}
-
-void ProfileGlyphView::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    paintProfileGlyph(painter, QRectF(rect()), m_glyph, m_color);
+    return glyphIcon<ProfileGlyph>(paintProfileGlyph, glyph, color, side);
 }

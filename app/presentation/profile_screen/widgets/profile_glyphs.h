@@ -1,8 +1,9 @@
 #pragma once
 
+#include "widgets/glyph_view.h"
+
 #include <QColor>
 #include <QIcon>
-#include <QWidget>
 
 class QPainter;
 
@@ -43,21 +44,4 @@ enum class ProfileGlyph {
 void paintProfileGlyph(QPainter &painter, const QRectF &box, ProfileGlyph glyph, const QColor &color);
 QIcon profileGlyphIcon(ProfileGlyph glyph, const QColor &color, int side = 18);
 
-// A glyph of a fixed size.
-class ProfileGlyphView : public QWidget
-{
-public:
-    ProfileGlyphView(ProfileGlyph glyph, const QColor &color, int side, QWidget *parent = nullptr);
-
-    void setGlyph(ProfileGlyph glyph);
-    void setColor(const QColor &color);
-    ProfileGlyph glyph() const { return m_glyph; }
-    QColor color() const { return m_color; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    ProfileGlyph m_glyph;
-    QColor m_color;
-};
+using ProfileGlyphView = GlyphView<ProfileGlyph, paintProfileGlyph>;
