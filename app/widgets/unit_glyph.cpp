@@ -55,3 +55,12 @@ void UnitGlyph::shield() const
     path.closeSubpath();
     m_painter.drawPath(path);
 }
+
+void UnitGlyph::circularArrow() const
+{
+    QPainterPath arc;
+    arc.arcMoveTo(rect(0.18, 0.18, 0.82, 0.82), 60);
+    arc.arcTo(rect(0.18, 0.18, 0.82, 0.82), 60, 300);
+    m_painter.drawPath(arc);
+    polyline({{0.66, 0.1}, {0.68, 0.24}, {0.54, 0.28}});
+}

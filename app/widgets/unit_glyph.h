@@ -30,6 +30,8 @@ public:
     void shoulders(qreal cx, qreal top, qreal halfWidth, qreal bottom) const;
     // A shield outline over most of the square.
     void shield() const;
+    // A circular arrow, open at the top right with its head there: "refresh".
+    void circularArrow() const;
 
 private:
     QPainter &m_painter;

@@ -81,14 +81,9 @@ void paintStaffGlyph(QPainter &painter, const QRectF &box, StaffGlyph glyph, con
         g.polyline({{0.14, 0.2}, {0.88, 0.5}, {0.14, 0.8}, {0.24, 0.5}, {0.14, 0.2}});
         g.line(0.24, 0.5, 0.56, 0.5);
         break;
-    case StaffGlyph::Refresh: {
-        QPainterPath arc;
-        arc.arcMoveTo(g.rect(0.18, 0.18, 0.82, 0.82), 60);
-        arc.arcTo(g.rect(0.18, 0.18, 0.82, 0.82), 60, 300);
-        painter.drawPath(arc);
-        g.polyline({{0.66, 0.1}, {0.68, 0.24}, {0.54, 0.28}});
+    case StaffGlyph::Refresh:
+        g.circularArrow();
         break;
-    }
     case StaffGlyph::Block:
         g.circle(0.5, 0.5, 0.36);
         g.line(0.25, 0.25, 0.75, 0.75);

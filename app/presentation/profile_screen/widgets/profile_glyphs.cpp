@@ -187,14 +187,9 @@ void paintProfileGlyph(QPainter &painter, const QRectF &box, ProfileGlyph glyph,
         g.line(0.5, 0.38, 0.5, 0.6);
         g.circle(0.5, 0.72, 0.015);
         break;
-    case ProfileGlyph::Refresh: {
-        QPainterPath arc;
-        arc.arcMoveTo(g.rect(0.18, 0.18, 0.82, 0.82), 60);
-        arc.arcTo(g.rect(0.18, 0.18, 0.82, 0.82), 60, 300);
-        painter.drawPath(arc);
-        g.polyline({{0.66, 0.1}, {0.68, 0.24}, {0.54, 0.28}});
+    case ProfileGlyph::Refresh:
+        g.circularArrow();
         break;
-    }
     }
     painter.restore();
 }
