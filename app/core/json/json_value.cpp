@@ -4,6 +4,7 @@
 
 #include <QCborArray>
 #include <QLocale>
+#include <QStringDecoder>
 
 #include <cmath>
 
@@ -192,6 +193,12 @@ double realWithDecimalComma(const QCborValue &value, double fallback)
     return parseReal(text).value_or(fallback);
 }
 
+QString cleanText(const QCborValue &value)
+{
+    const QString text = presentText(value).trimmed();
+    return text.compare(u"null", Qt::CaseInsensitive) == 0 ? QString() : text;
+}
+
 std::optional<bool> truth(const QCborValue &value)
 {
     if (value.isBool())
@@ -221,6 +228,23 @@ QCborValue firstPresentOf(std::initializer_list<QCborValue> values)
             return value;
     }
     return QCborValue(QCborSimpleType::Undefined);
+}
+
+std::optional<QCborValue> parseStrictUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return OrderedJson::parse(bytes);
+}
+
+std::optional<QCborMap> parseStrictUtf8Object(QByteArrayView bytes)
+{
+    const auto value = parseStrictUtf8(bytes);
+    if (!value || !value->isMap())
+        return std::nullopt;
+    return value->toMap();
 }
 
 std::optional<QCborMap> parseObject(QByteArrayView bytes)

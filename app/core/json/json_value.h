@@ -31,6 +31,9 @@ QCborValue firstPresent(const QCborMap &map, Keys keys);
 QString textForm(const QCborValue &value);
 // The text form of a present value; the empty text for absent and null.
 QString presentText(const QCborValue &value);
+// The trimmed text form of a present value; absent, null and the text "null" in any letter
+// case give the empty text (servers write "null" for nothing).
+QString cleanText(const QCborValue &value);
 // The text form of a present value; nothing for absent and null.
 std::optional<QString> textOf(const QCborValue &value);
 
@@ -65,6 +68,11 @@ std::optional<bool> truth(const QCborValue &value);
 // through nested objects are written with it.
 QCborValue firstPresentOf(std::initializer_list<QCborValue> values);
 
+// Strict JSON in strict UTF-8: nothing for bad bytes (which the plain parse would replace
+// silently) or bad JSON.
+std::optional<QCborValue> parseStrictUtf8(QByteArrayView bytes);
+// The same, for an object only.
+std::optional<QCborMap> parseStrictUtf8Object(QByteArrayView bytes);
 // Strict JSON text parsed as an object; nothing for anything else.
 std::optional<QCborMap> parseObject(QByteArrayView bytes);
 // The object elements of a list value, in order; nothing else is taken.
