@@ -1,5 +1,6 @@
 #include "routes/app_routes.h"
 
+#include "presentation/club_workspace/club_workspace_screen.h"
 #include "presentation/home_container_screen/binding/home_container_binding.h"
 #include "presentation/home_container_screen/home_container_screen.h"
 #include "presentation/login_screen/binding/login_binding.h"
@@ -8,6 +9,7 @@
 #include "presentation/profile_screen/profile_screen.h"
 #include "presentation/sign_up_screen/binding/sign_up_binding.h"
 #include "presentation/sign_up_screen/sign_up_screen.h"
+#include "presentation/workspace_hub/workspace_hub_screen.h"
 #include "widgets/placeholder_page.h"
 #include "routes/route_error_page.h"
 
@@ -108,7 +110,7 @@ const QList<toolkit::RoutePage> &AppRoutes::pages()
         {u"/history_complate_detail_screen"_s, placeholder(u"HistoryComplateDetailScreen"_s, u"/history_complate_detail_screen"_s), {pendingBinding(u"HistoryComplateDetailBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 31
         {u"/profile_screen"_s, [](const QVariant &) -> QWidget * { return new ProfileScreen(); }, {ProfileBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 32
         {u"/addPlayerScreen"_s, buildAddPlayerScreen, {}, toolkit::PageTransition::RightToLeft},  // 33
-        {u"/workspace_hub_screen"_s, placeholder(u"WorkspaceHubScreen"_s, u"/workspace_hub_screen"_s), {}, toolkit::PageTransition::Fade},  // 34
+        {u"/workspace_hub_screen"_s, [](const QVariant &) -> QWidget * { return new WorkspaceHubScreen(); }, {}, toolkit::PageTransition::Fade},  // 34
         {u"/my_profile_screen"_s, placeholder(u"MyProfileScreen"_s, u"/my_profile_screen"_s), {pendingBinding(u"MyProfileBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 35
         {u"/edit_profile_screen"_s, placeholder(u"EditProfileScreen"_s, u"/edit_profile_screen"_s), {pendingBinding(u"EditProfileBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 36
         {u"/settings_screen"_s, placeholder(u"SettingsScreen"_s, u"/settings_screen"_s), {pendingBinding(u"SettingsBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 37
@@ -136,7 +138,7 @@ const QList<toolkit::RoutePage> &AppRoutes::pages()
         {u"/teamMatchesScreen"_s, placeholder(u"TeamMatchesScreen"_s, u"/teamMatchesScreen"_s), {}, toolkit::PageTransition::Default},  // 59
         {u"/teamManagementScreen"_s, placeholder(u"TeamManagementScreen"_s, u"/teamManagementScreen"_s), {}, toolkit::PageTransition::Default},  // 60
         {u"/teamTicketsScreen"_s, placeholder(u"TeamTicketsScreen"_s, u"/teamTicketsScreen"_s), {}, toolkit::PageTransition::Default},  // 61
-        {u"/clubDashboardScreen"_s, placeholder(u"ClubWorkspaceScreen"_s, u"/clubDashboardScreen"_s), {}, toolkit::PageTransition::Default},  // 62
+        {u"/clubDashboardScreen"_s, [](const QVariant &arguments) -> QWidget * { return new ClubWorkspaceScreen(arguments, u"/clubDashboardScreen"_s); }, {}, toolkit::PageTransition::Default},  // 62
         {u"/player-self-assessment"_s, placeholder(u"PlayerSelfAssessmentScreen"_s, u"/player-self-assessment"_s), {}, toolkit::PageTransition::Default},  // 63
         {u"/team-rating-screen"_s, placeholder(u"TeamRatingScreen"_s, u"/team-rating-screen"_s), {}, toolkit::PageTransition::Default},  // 64
         {u"/player-challenges-screen"_s, placeholder(u"PlayerChallengesScreen"_s, u"/player-challenges-screen"_s), {}, toolkit::PageTransition::Default},  // 65
@@ -149,7 +151,7 @@ const QList<toolkit::RoutePage> &AppRoutes::pages()
         {u"/team-quizzes-screen"_s, placeholder(u"TeamQuizzesScreen"_s, u"/team-quizzes-screen"_s), {}, toolkit::PageTransition::Default},  // 72
         {u"/quiz-detail-screen"_s, placeholder(u"QuizDetailScreen"_s, u"/quiz-detail-screen"_s), {}, toolkit::PageTransition::Default},  // 73
         {u"/player_matches_screen"_s, placeholder(u"PlayerMatchesScreen"_s, u"/player_matches_screen"_s), {}, toolkit::PageTransition::Default},  // 74
-        {u"/club-workspace"_s, placeholder(u"ClubWorkspaceScreen"_s, u"/club-workspace"_s), {}, toolkit::PageTransition::Default},  // 75
+        {u"/club-workspace"_s, [](const QVariant &arguments) -> QWidget * { return new ClubWorkspaceScreen(arguments, u"/club-workspace"_s); }, {}, toolkit::PageTransition::Default},  // 75
     };
     return table;
 }

@@ -1,0 +1,189 @@
+#include "presentation/workspace_hub/workspace_hub_widgets.h"
+
+#include "core/theme/app_typography.h"
+#include "widgets/custom_image_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace workspace_hub_widgets {
+
+QColor brandGreen() { return QColor(0x0E, 0x79, 0x5D); }
+QColor darkGreen() { return QColor(0x0B, 0x5E, 0x48); }
+QColor paleGreen() { return QColor(0xE7, 0xF4, 0xEE); }
+QColor amber() { return QColor(0xB4, 0x53, 0x09); }
+QColor red() { return QColor(0xD9, 0x2D, 0x20); }
+QColor grey() { return QColor(0x6B, 0x72, 0x80); }
+
+namespace {
+
+constexpr qreal dotDiameters[] = {3.4, 4.4, 5.4, 6.4};
+constexpr qreal dotOpacities[] = {0.32, 0.55, 0.78, 1.0};
+constexpr qreal dotGap = 3.2;
+
+QSizeF dotsSize(qreal scale)
+{
+    qreal width = 3 * dotGap * scale;
+    for (qreal diameter : dotDiameters)
+        width += diameter * scale;
+    return {width, dotDiameters[3] * scale};
+}
+
+void paintDots(QPainter &painter, const QPointF &centre, const QColor &color, qreal scale)
+{
+    const QSizeF size = dotsSize(scale);
+    qreal x = centre.x() - size.width() / 2;
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 4; ++i) {
+        const qreal diameter = dotDiameters[i] * scale;
+        QColor dot = color;
+        dot.setAlphaF(dotOpacities[i]);
+        painter.setBrush(dot);
+        painter.drawEllipse(QRectF(x, centre.y() - diameter / 2, diameter, diameter));
+        x += diameter + dotGap * scale;
+    }
+}
+
+} // namespace
+
+BrandDots::BrandDots(QColor color, qreal scale, QWidget *parent)
+    : QWidget(parent)
+    , m_color(color)
+    , m_scale(scale)
+{
+    setFixedSize(dotsSize(scale).toSize() + QSize(2, 2));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void BrandDots::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintDots(painter, QRectF(rect()).center(), m_color, m_scale);
+}
+
+IdentityImage::IdentityImage(const QString &url, int size, bool circular, QWidget *parent)
+    : QWidget(parent)
+    , m_circular(circular)
+{
+    setFixedSize(size, size);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QString address = url.trimmed();
+    if (address.isEmpty())
+        return;
+    CustomImageView::Options options;
+    options.width = size;
+    options.height = size;
+    options.fit = BoxFit::cover;
+    options.radius = circular ? size / 2.0 : 11.0;
+    m_picture = new CustomImageView(address, options, this);
+    m_picture->setGeometry(rect());
+    connect(m_picture, &CustomImageView::loadStateChanged, this, [this](CustomImageView::LoadState state) {
+        if (state == CustomImageView::LoadState::failed)
+            m_picture->hide();
+        update();
+    });
+}
+
+bool IdentityImage::showsFallback() const
+{
+    return !m_picture || m_picture->isHidden();
+}
+
+void IdentityImage::paintEvent(QPaintEvent *)
+{
+    if (!showsFallback())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal radius = m_circular ? width() / 2.0 : 11.0;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(paleGreen());
+    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    paintDots(painter, QRectF(rect()).center(), darkGreen(), 1.0);
+}
+
+CardFrame::CardFrame(bool compact, QColor barColor, QWidget *parent)
+    : QFrame(parent)
+    , m_compact(compact)
+    , m_barColor(barColor)
+{
+    setAttribute(Qt::WA_StyledBackground, false);
+    setMinimumHeight(compact ? 96 : 112);
+}
+
+void CardFrame::setOnTap(std::function<void()> onTap)
+{
+    m_onTap = std::move(onTap);
+    setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void CardFrame::setBarColor(QColor color)
+{
+    m_barColor = color;
+    update();
+}
+
+void CardFrame::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (m_compact) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xF3, 0xF4, 0xF6));
+        painter.drawRoundedRect(box, 14, 14);
+        return;
+    }
+    painter.setPen(QPen(QColor(0xE6, 0xE8, 0xEC), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(box, 12, 12);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_barColor);
+    painter.drawRoundedRect(QRectF(0, (height() - 64) / 2.0, 3, 64), 1.5, 1.5);
+}
+
+void CardFrame::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+        m_onTap();
+    QFrame::mouseReleaseEvent(event);
+}
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+CardFrame *choiceCard(const HubCardData &data, bool compact, std::function<void()> onTap)
+{
+    auto *card = new CardFrame(compact, brandGreen());
+    card->setOnTap(std::move(onTap));
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(compact ? 14 : 18, 14, 14, 14);
+    row->setSpacing(14);
+    row->addWidget(new IdentityImage(data.imageUrl, compact ? 50 : 56, data.circularImage));
+    auto *texts = new QVBoxLayout();
+    texts->setSpacing(4);
+    auto *title = plainLabel(data.title);
+    title->setObjectName(QStringLiteral("cardTitle"));
+    AppTypography::custom(QColor(AppTypography::ink), 16, {.weight = 600}).applyTo(title);
+    auto *subtitle = plainLabel(data.subtitle);
+    subtitle->setObjectName(QStringLiteral("cardSubtitle"));
+    subtitle->setWordWrap(true);
+    subtitle->setMaximumHeight(subtitle->fontMetrics().lineSpacing() * (compact ? 6 : 4) + 4);
+    AppTypography::custom(QColor(AppTypography::muted), 13).applyTo(subtitle);
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    row->addLayout(texts, 1);
+    row->addWidget(new BrandDots(darkGreen(), 0.72));
+    return card;
+}
+
+} // namespace workspace_hub_widgets
