@@ -1,0 +1,22 @@
+# The trainer, team and player project screens of the document workspace, the pieces they
+# share (property rows, workspace icons, the workspace page) and the record pages they open.
+velmoranda_app_module(NAME workspace_projects
+  SOURCES
+    presentation/workspace_os/velmoranda_workspace_folder_icon.cpp
+    presentation/workspace_os/velmoranda_workspace_folder_icon.h
+    presentation/workspace_os/velmoranda_workspace_icon.cpp
+    presentation/workspace_os/velmoranda_workspace_icon.h
+    presentation/workspace_os/workspace_entity_property.cpp
+    presentation/workspace_os/workspace_entity_property.h
+    presentation/workspace_os/workspace_entity_record_browser.cpp
+    presentation/workspace_os/workspace_entity_record_browser.h
+    presentation/workspace_os/workspace_entity_record_document.cpp
+    presentation/workspace_os/workspace_entity_record_document.h
+    presentation/workspace_os/workspace_page.cpp
+    presentation/workspace_os/workspace_page.h
+    presentation/workspace_os/workspace_player_section.h
+    presentation/workspace_os/workspace_player_section_browser.h
+    presentation/workspace_os/workspace_player_section_document.h
+    presentation/workspace_os/workspace_player_section_pages.cpp
+  DEPENDS app_workspace_data app_ui app_core velmoranda_toolkit
+  QT Widgets)
