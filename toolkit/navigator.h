@@ -38,8 +38,10 @@ public:
     bool pushNamed(const QString &name, const QVariant &arguments = {},
                    std::optional<PageTransition> transition = std::nullopt);
     QCoro::Task<QVariant> pushNamedForResult(QString name, QVariant arguments = {});
-    void push(QWidget *page, const QString &name = {}, const QVariant &arguments = {});
-    QCoro::Task<QVariant> pushForResult(QWidget *page, QString name = {});
+    void push(QWidget *page, const QString &name = {}, const QVariant &arguments = {},
+              PageTransition transition = PageTransition::Default);
+    QCoro::Task<QVariant> pushForResult(QWidget *page, QString name = {},
+                                        PageTransition transition = PageTransition::Default);
 
     // Removes every route and shows this one alone.
     bool offAllNamed(const QString &name, const QVariant &arguments = {},
@@ -73,8 +75,9 @@ private:
     Route makeRoute(const RoutePage &entry, const QVariant &arguments);
     Route makeRoute(QWidget *page, const QString &name, const QVariant &arguments);
     void show(Route route);
-    void dispose(Route &route, const QVariant &result);
+    void dispose(Route &route, const QVariant &result, bool animateOut = false);
     void animate(QWidget *page, PageTransition transition);
+    bool animateClosing(QWidget *page, PageTransition transition);
 
     QList<RoutePage> m_pages;
     QList<Route> m_routes;
