@@ -26,7 +26,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using ReportResult = Result<TrackerTrainingReport>;
+using ReportResult = TrackerReportResult;
+
+ReportResult generalFailure(QString message)
+{
+    return ReportResult::failure(TrackerReportFailure::general(std::move(message)));
+}
+
+ReportResult consistencyFailure(QString message)
+{
+    return ReportResult::failure(TrackerReportFailure::consistency(std::move(message)));
+}
 
 // The sections asked for, from the richest set to none; the next is tried while the server
 // fails.
@@ -50,7 +60,7 @@ const QString &unreadableReport()
     return message;
 }
 
-QCoro::Task<ReportResult> loadOne(QString base, qint64 sessionId, qint64 teamId)
+QCoro::Task<ReportResult> loadOne(QString base, qint64 sessionId, qint64 teamId, QList<TrackerPlayerOption> roster)
 {
     const QString prefix = base + u"/get_training_report.php?session_id="_s + QString::number(sessionId)
                            + u"&team_id="_s + QString::number(teamId);
@@ -71,26 +81,26 @@ QCoro::Task<ReportResult> loadOne(QString base, qint64 sessionId, qint64 teamId)
                           : ApiReply::transportMessage(response);
     }
     if (!accepted) {
-        co_return ReportResult::failure(
+        co_return generalFailure(
             u"Не удалось загрузить данные отчёта. Сервер закрыл соединение. Повторите попытку. "_s + lastFailure);
     }
 
     const auto decoded = OrderedJson::parse(accepted->body);
     if (!decoded || !decoded->isMap())
-        co_return ReportResult::failure(unreadableReport());
+        co_return generalFailure(unreadableReport());
     const QCborMap reply = decoded->toMap();
     if (reply.value(u"success"_s).isFalse()) {
         const QCborValue message = reply.value(u"message"_s);
         const QString text = message.isString() ? message.toString().trimmed() : QString();
-        co_return ReportResult::failure(text.isEmpty() ? u"API вернул ошибку"_s : text);
+        co_return generalFailure(text.isEmpty() ? u"API вернул ошибку"_s : text);
     }
     const QCborValue inner = reply.value(u"report"_s);
     if (json::isPresent(inner) && !inner.isMap())
-        co_return ReportResult::failure(unreadableReport());
-    ReportResult report = TrackerTrainingReport::fromJson(inner.isMap() ? inner.toMap() : reply);
+        co_return generalFailure(unreadableReport());
+    Result<TrackerTrainingReport> report = TrackerTrainingReport::fromJson(inner.isMap() ? inner.toMap() : reply);
     if (!report)
-        co_return ReportResult::failure(unreadableReport());
-    co_return report;
+        co_return generalFailure(unreadableReport());
+    co_return std::move(report).value();
 }
 
 // --- Merging several recordings of one training ---
@@ -341,7 +351,8 @@ TrackerTrainingReport mergeTrainingReports(const QList<TrackerTrainingReport> &r
     return merged;
 }
 
-QCoro::Task<ReportResult> loadMany(QString base, qint64 sessionId, QList<qint64> sessionIds, qint64 teamId)
+QCoro::Task<ReportResult> loadMany(QString base, qint64 sessionId, QList<qint64> sessionIds, qint64 teamId,
+                                   QList<TrackerPlayerOption> roster)
 {
     QList<qint64> ids;
     if (sessionId > 0)
@@ -353,13 +364,13 @@ QCoro::Task<ReportResult> loadMany(QString base, qint64 sessionId, QList<qint64>
     if (ids.isEmpty())
         co_return TrackerTrainingReport::empty(sessionId, QString());
     if (ids.size() == 1)
-        co_return co_await loadOne(base, ids.first(), teamId);
+        co_return co_await loadOne(base, ids.first(), teamId, roster);
 
     // All recordings load at once; the merge waits for every one of them.
     std::vector<QCoro::Task<ReportResult>> loads;
     loads.reserve(ids.size());
     for (const qint64 id : std::as_const(ids))
-        loads.push_back(loadOne(base, id, teamId));
+        loads.push_back(loadOne(base, id, teamId, roster));
     QList<TrackerTrainingReport> delivered;
     for (auto &load : loads) {
         ReportResult report = co_await load;
@@ -367,7 +378,7 @@ QCoro::Task<ReportResult> loadMany(QString base, qint64 sessionId, QList<qint64>
             delivered.append(std::move(report).value());
     }
     if (delivered.isEmpty())
-        co_return ReportResult::failure(u"Не удалось загрузить ни одну запись выбранной тренировки."_s);
+        co_return generalFailure(u"Не удалось загрузить ни одну запись выбранной тренировки."_s);
     co_return mergeTrainingReports(delivered, ids);
 }
 
@@ -414,18 +425,19 @@ qint64 rowWhole(const QCborMap &row, std::initializer_list<QStringView> keys)
 }
 
 QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::optional<qint64> playerId,
-                                       qint64 sessionId, qint64 teamId, QString teamName)
+                                       qint64 sessionId, qint64 teamId, QString teamName,
+                                       QList<TrackerPlayerOption> roster)
 {
     if (sessionId < 1)
         co_return TrackerTrainingReport::empty(sessionId, teamName);
     if (ownerUserId < 1)
-        co_return ReportResult::failure(u"Не передан пользователь личной тренировки."_s);
+        co_return generalFailure(u"Не передан пользователь личной тренировки."_s);
 
     qint64 lookupId = playerId && *playerId >= 1 ? *playerId : ownerUserId;
     PlayerPersonalTrackerApi personal(base);
     const auto sessions = co_await personal.loadSessions(500, lookupId, teamId, ownerUserId);
     if (!sessions)
-        co_return ReportResult::failure(sessions.error());
+        co_return generalFailure(sessions.error());
 
     std::optional<QCborMap> entry;
     for (const QCborMap &candidate : *sessions) {
@@ -435,16 +447,16 @@ QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::op
         }
     }
     if (!entry)
-        co_return ReportResult::failure(u"Личная тренировка #%1 не найдена."_s.arg(sessionId));
+        co_return generalFailure(u"Личная тренировка #%1 не найдена."_s.arg(sessionId));
     const TrackerSessionModel session = TrackerSessionModel::fromJson(*entry);
 
     const qint64 owner = rowWhole(*entry, {u"user_id", u"owner_user_id"});
     if (owner >= 1 && owner != ownerUserId)
-        co_return ReportResult::failure(u"Сервер вернул тренировку другого пользователя."_s);
+        co_return consistencyFailure(u"Сервер вернул тренировку другого пользователя."_s);
     const qint64 sessionPlayer = session.playerId.value_or(0);
     // Without a roster two different ids cannot be told to be the same person.
     if (playerId && *playerId >= 1 && sessionPlayer >= 1 && *playerId != sessionPlayer)
-        co_return ReportResult::failure(u"Игрок личной сессии не совпадает с выбранным игроком."_s);
+        co_return consistencyFailure(u"Игрок личной сессии не совпадает с выбранным игроком."_s);
     if (sessionPlayer >= 1)
         lookupId = sessionPlayer;
 
@@ -670,10 +682,10 @@ QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::op
     report.insert(u"route_points"_s, routePoints);
     report.insert(u"heart_rate_timeline"_s, timeline);
 
-    ReportResult built = TrackerTrainingReport::fromJson(report);
+    Result<TrackerTrainingReport> built = TrackerTrainingReport::fromJson(report);
     if (!built)
-        co_return ReportResult::failure(unreadableReport());
-    co_return built;
+        co_return generalFailure(unreadableReport());
+    co_return std::move(built).value();
 }
 
 } // namespace
@@ -690,22 +702,22 @@ TrackerTrainingReportApi::TrackerTrainingReportApi(QString baseUrl)
         m_baseUrl.chop(1);
 }
 
-QCoro::Task<Result<TrackerTrainingReport>> TrackerTrainingReportApi::loadTrainingReport(qint64 sessionId,
-                                                                                        qint64 teamId) const
+QCoro::Task<TrackerReportResult> TrackerTrainingReportApi::loadTrainingReport(
+    qint64 sessionId, qint64 teamId, QList<TrackerPlayerOption> rosterPlayers) const
 {
-    return loadOne(m_baseUrl, sessionId, teamId);
+    return loadOne(m_baseUrl, sessionId, teamId, std::move(rosterPlayers));
 }
 
-QCoro::Task<Result<TrackerTrainingReport>> TrackerTrainingReportApi::loadTrainingReports(qint64 sessionId,
-                                                                                         QList<qint64> sessionIds,
-                                                                                         qint64 teamId) const
+QCoro::Task<TrackerReportResult> TrackerTrainingReportApi::loadTrainingReports(
+    qint64 sessionId, QList<qint64> sessionIds, qint64 teamId, QList<TrackerPlayerOption> rosterPlayers) const
 {
-    return loadMany(m_baseUrl, sessionId, std::move(sessionIds), teamId);
+    return loadMany(m_baseUrl, sessionId, std::move(sessionIds), teamId, std::move(rosterPlayers));
 }
 
-QCoro::Task<Result<TrackerTrainingReport>>
-TrackerTrainingReportApi::loadPersonalTrainingReport(qint64 ownerUserId, std::optional<qint64> playerId,
-                                                     qint64 sessionId, qint64 teamId, QString teamName) const
+QCoro::Task<TrackerReportResult> TrackerTrainingReportApi::loadPersonalTrainingReport(
+    qint64 ownerUserId, std::optional<qint64> playerId, qint64 sessionId, qint64 teamId, QString teamName,
+    QList<TrackerPlayerOption> rosterPlayers) const
 {
-    return loadPersonal(m_baseUrl, ownerUserId, playerId, sessionId, teamId, std::move(teamName));
+    return loadPersonal(m_baseUrl, ownerUserId, playerId, sessionId, teamId, std::move(teamName),
+                        std::move(rosterPlayers));
 }

@@ -66,6 +66,22 @@ QCborArray asList(const QCborValue &value)
     return {};
 }
 
+// `_firstPresent`: the first candidate that is present and not an empty list or object, so an
+// empty list under an earlier key does not hide a later one.
+QCborValue firstPresentNonEmpty(std::initializer_list<QCborValue> candidates)
+{
+    for (const QCborValue &candidate : candidates) {
+        if (!json::isPresent(candidate))
+            continue;
+        if (candidate.isArray() && candidate.toArray().isEmpty())
+            continue;
+        if (candidate.isMap() && candidate.toMap().isEmpty())
+            continue;
+        return candidate;
+    }
+    return QCborValue(QCborSimpleType::Undefined);
+}
+
 // `_speedFromJson`: km/h when it lies above 0 and at most 36, else m/s × 3.6 under the same
 // rule, else 0.
 double speedFromJson(const QCborValue &kmhValue, const QCborValue &mpsValue)
@@ -77,6 +93,18 @@ double speedFromJson(const QCborValue &kmhValue, const QCborValue &mpsValue)
     const double mps = realWithDecimalComma(mpsValue);
     const double converted = mps > 0.0 ? mps * 3.6 : 0.0;
     return plausible(converted) ? converted : 0.0;
+}
+
+// The text form of a present value, untrimmed; `fallback` when absent or null.
+QString textFormOr(const QCborValue &value, const QString &fallback = {})
+{
+    return json::isPresent(value) ? json::textForm(value) : fallback;
+}
+
+double distanceOf(const QCborMap &object)
+{
+    return realWithDecimalComma(
+        json::firstPresent(object, {u"distance_m", u"total_distance_m", u"distance", u"distanceMeters"}));
 }
 
 QString playerDisplayName(const QCborMap &object)
@@ -109,6 +137,61 @@ QList<TrackerTrainingPlayerRow> playerRowList(const QCborValue &value)
             rows.append(TrackerTrainingPlayerRow::fromJson(element.toMap()));
     }
     return rows;
+}
+
+// --- Small lists ---
+
+template <class Record>
+QList<Record> recordList(const QCborArray &elements)
+{
+    QList<Record> records;
+    for (const QCborValue &element : elements) {
+        if (element.isMap())
+            records.append(Record::fromJson(element.toMap()));
+    }
+    return records;
+}
+
+QList<TrackerSpeedZone> speedZoneList(const QCborValue &value)
+{
+    const QCborValue list = value.isMap() ? json::firstPresent(value.toMap(), {u"items", u"zones"}) : value;
+    return list.isArray() ? recordList<TrackerSpeedZone>(list.toArray()) : QList<TrackerSpeedZone>();
+}
+
+// --- Events ---
+
+QString normalizeReportEventKind(const QString &text)
+{
+    const QString kind = text.trimmed().toLower();
+    struct Rule
+    {
+        QStringView fragment;
+        bool whole;
+        QStringView result;
+    };
+    static constexpr Rule rules[] = {
+        {u"sprint", false, u"sprint"}, {u"сприн", false, u"sprint"},      {u"hir", true, u"hir"},
+        {u"high_intensity", false, u"hir"}, {u"high-speed", false, u"hir"}, {u"высок", false, u"hir"},
+        {u"accel", false, u"accel"},   {u"ускор", false, u"accel"},       {u"decel", false, u"decel"},
+        {u"brake", false, u"decel"},   {u"торм", false, u"decel"},        {u"turn", false, u"turn"},
+        {u"cod", false, u"turn"},      {u"повор", false, u"turn"},        {u"gap", false, u"gps_gap"},
+        {u"gps", false, u"gps_gap"},   {u"разрыв", false, u"gps_gap"},    {u"stop", false, u"stop"},
+        {u"останов", false, u"stop"},
+    };
+    for (const Rule &rule : rules) {
+        if (rule.whole ? kind == rule.fragment : kind.contains(rule.fragment))
+            return rule.result.toString();
+    }
+    return kind.isEmpty() ? u"moment"_s : kind;
+}
+
+// A fraction as is; metres (outside -0.05..1.05) divided by the pitch's side; clamped to 0..1.
+double normalizeReportEventCoord(const QCborValue &value, bool isY)
+{
+    double position = realWithDecimalComma(value);
+    if (position < -0.05 || position > 1.05)
+        position /= isY ? pitchWidthM : pitchLengthM;
+    return std::clamp(position, 0.0, 1.0);
 }
 
 // --- Pitch positions and times of points ---
@@ -616,6 +699,84 @@ TrackerHeartRatePoint TrackerHeartRatePoint::fromJson(const QCborMap &object)
     return point;
 }
 
+TrackerReportPoint TrackerReportPoint::withBreaks(bool newBreakBefore, bool newIdentityBreakBefore) const
+{
+    TrackerReportPoint point = *this;
+    point.breakBefore = newBreakBefore || newIdentityBreakBefore;
+    point.identityBreakBefore = newIdentityBreakBefore;
+    return point;
+}
+
+TrackerSpeedZone TrackerSpeedZone::fromJson(const QCborMap &object)
+{
+    TrackerSpeedZone zone;
+    zone.label = s(json::firstPresent(object, {u"label", u"name"}));
+    zone.fromKmh = realWithDecimalComma(json::firstPresent(object, {u"from_kmh", u"min_kmh", u"from"}));
+    zone.toKmh = realWithDecimalComma(json::firstPresent(object, {u"to_kmh", u"max_kmh", u"to"}));
+    zone.distanceM = distanceOf(object);
+    zone.pointsCount = numberTruncatedOrIntegerText(object.value(u"points_count"_s));
+    return zone;
+}
+
+TrackerExercisePeriod TrackerExercisePeriod::fromJson(const QCborMap &object)
+{
+    TrackerExercisePeriod period;
+    period.title = textFormOr(json::firstPresent(object, {u"title", u"name"}), u"Период"_s);
+    period.startLabel = textFormOr(json::firstPresent(object, {u"start_label", u"start_time"}));
+    period.endLabel = textFormOr(json::firstPresent(object, {u"end_label", u"end_time"}));
+    period.durationSec = numberTruncatedOrIntegerText(object.value(u"duration_sec"_s));
+    period.distanceM = distanceOf(object);
+    period.accDecCount = numberTruncatedOrIntegerText(object.value(u"acc_dec_count"_s));
+    return period;
+}
+
+TrackerMicrocyclePoint TrackerMicrocyclePoint::fromJson(const QCborMap &object)
+{
+    TrackerMicrocyclePoint day;
+    day.label = textFormOr(json::firstPresent(object, {u"label", u"date"}));
+    day.distanceM = distanceOf(object);
+    day.highSpeedRunningM = realWithDecimalComma(json::firstPresent(object, {u"high_speed_running_m", u"hsr_m"}));
+    day.accDec = realWithDecimalComma(json::firstPresent(object, {u"acc_dec", u"accdec"}));
+    return day;
+}
+
+TrackerReportEvent TrackerReportEvent::fromJson(const QCborMap &object)
+{
+    const QCborValue x = json::firstPresent(object, {u"x", u"nx", u"field_x_norm"});
+    const QCborValue y = json::firstPresent(object, {u"y", u"ny", u"field_y_norm"});
+    const bool positioned = json::isPresent(x) && json::isPresent(y);
+
+    TrackerReportEvent event;
+    event.timeMs = numberTruncatedOrIntegerText(json::firstPresent(object, {u"time_ms", u"timestamp_ms", u"ts_ms"}));
+    const QCborValue id = json::firstPresent(object, {u"event_id", u"id"});
+    if (json::isPresent(id)) {
+        event.id = s(id);
+    } else {
+        const QCborValue kind = json::firstPresent(object, {u"type", u"kind"});
+        event.id = (json::isPresent(kind) ? json::textForm(kind) : u"event"_s) + u':' + QString::number(event.timeMs);
+    }
+    event.kind = normalizeReportEventKind(s(json::firstPresent(object, {u"kind", u"type", u"event_type"})));
+    event.title = s(json::firstPresent(object, {u"title", u"label"}));
+    event.detail = s(json::firstPresent(object, {u"detail", u"message", u"description"}));
+    event.severity = s(object.value(u"severity"_s)).toLower();
+    if (event.severity.isEmpty())
+        event.severity = u"orange"_s;
+    event.playerId = json::wholeByText(json::firstPresent(object, {u"player_id", u"playerId"}));
+    event.playerName = s(json::firstPresent(object, {u"player_name", u"name", u"player"}));
+    event.elapsedMs = numberTruncatedOrIntegerText(json::firstPresent(object, {u"elapsed_ms", u"elapsed"}));
+    event.speedKmh =
+        speedFromJson(json::firstPresent(object, {u"speed_kmh", u"speed_kph", u"speed"}), object.value(u"speed_mps"_s));
+    event.acceleration =
+        realWithDecimalComma(json::firstPresent(object, {u"acceleration_mps2", u"accel_mps2", u"acceleration"}));
+    event.bpm = numberTruncatedOrIntegerText(json::firstPresent(object, {u"bpm", u"heart_rate", u"hr"}));
+    if (positioned) {
+        event.x = normalizeReportEventCoord(x, false);
+        event.y = normalizeReportEventCoord(y, true);
+    }
+    event.hasPoint = positioned;
+    return event;
+}
+
 Result<TrackerTrainingReport> TrackerTrainingReport::fromJson(const QCborMap &report)
 {
     using Failure = Result<TrackerTrainingReport>;
@@ -630,6 +791,10 @@ Result<TrackerTrainingReport> TrackerTrainingReport::fromJson(const QCborMap &re
     const QList<TrackerTrainingPlayerRow> &rows = result.players.isEmpty() ? result.diagnosticPlayers : result.players;
 
     result.routePoints = combinedRoutePointList(report);
+    result.speedZones = speedZoneList(firstPresentNonEmpty(
+        {report.value(u"speed_zones"_s), report.value(u"zones"_s), nested(report, u"speed", u"zones"),
+         nested(report, u"locomotor", u"speed_zones"), nested(report, u"locomotor", u"zones"),
+         nested(report, u"summary", u"speed_zones")}));
     result.heartRatePoints = combinedHrPointList(report);
 
     const QCborValue summaryValue = json::firstPresent(report, {u"summary", u"totals", u"team_summary"});
@@ -638,6 +803,13 @@ Result<TrackerTrainingReport> TrackerTrainingReport::fromJson(const QCborMap &re
     const QCborMap summaryObject = !json::isPresent(summaryValue) ? report : summaryValue.toMap();
     result.summary = summaryWithFallbacks(TrackerReportSummary::fromJson(summaryObject), rows, result.routePoints,
                                           result.heartRatePoints);
+
+    result.periods = recordList<TrackerExercisePeriod>(
+        asList(firstPresentOf({json::firstPresent(report, {u"periods", u"exercises", u"drills"}),
+                               nested(report, u"training", u"periods")})));
+    result.microcycle = recordList<TrackerMicrocyclePoint>(
+        asList(firstPresentOf({json::firstPresent(report, {u"microcycle", u"microcycle_points"}),
+                               nested(report, u"microcycle", u"items")})));
 
     result.playersCount = numberTruncatedOrIntegerText(report.value(u"players_count"_s), rows.size());
     result.pointsCount = numberTruncatedOrIntegerText(
@@ -668,9 +840,19 @@ Result<TrackerTrainingReport> TrackerTrainingReport::fromJson(const QCborMap &re
         numberTruncatedOrIntegerText(firstPresentOf({report.value(u"club_id"_s), nested(report, u"club", u"id")}));
     const QCborValue teamName = json::firstPresent(report, {u"team_name", u"team"});
     result.teamName = !json::isPresent(teamName) ? QString() : json::textForm(teamName);
-    const QCborValue durationLabel = json::firstPresent(report, {u"duration_label", u"duration"});
-    result.durationLabel = !json::isPresent(durationLabel) ? u"00:00:00"_s : json::textForm(durationLabel);
+    result.logoUrl = s(firstPresentNonEmpty(
+        {report.value(u"team_logo_url"_s), report.value(u"team_logo"_s), report.value(u"club_logo_url"_s),
+         report.value(u"club_logo"_s), report.value(u"logo_url"_s), nested(report, u"team", u"logo_url"),
+         nested(report, u"team", u"logo"), nested(report, u"club", u"logo_url"), nested(report, u"club", u"logo")}));
+    result.opponent = textFormOr(report.value(u"opponent"_s));
+    result.durationLabel = textFormOr(json::firstPresent(report, {u"duration_label", u"duration"}), u"00:00:00"_s);
+    result.dataStatus = s(report.value(u"data_status"_s));
     return result;
+}
+
+const QList<TrackerTrainingPlayerRow> &TrackerTrainingReport::rows() const
+{
+    return players.isEmpty() ? diagnosticPlayers : players;
 }
 
 TrackerTrainingReport TrackerTrainingReport::empty(qint64 sessionId, const QString &teamName)
