@@ -235,15 +235,14 @@ std::optional<QDateTime> serverInstant(const QString &raw)
     return instant.isValid() ? std::optional<QDateTime>(instant) : std::nullopt;
 }
 
-// Moscow wall-clock time of the server's instant, written as a local date-time, in epoch
-// milliseconds: the true instant on a machine in UTC+3, shifted by the difference elsewhere.
-std::optional<qint64> moscowLocalMs(const QString &text)
+// The epoch milliseconds of a server time text. The instant itself, so a time reads the same
+// on every machine whatever its zone.
+std::optional<qint64> serverTimeMs(const QString &text)
 {
     const auto instant = serverInstant(text);
     if (!instant)
         return std::nullopt;
-    const QDateTime moscow = instant->addSecs(3 * 3600);
-    return QDateTime(moscow.date(), moscow.time(), Qt::LocalTime).toMSecsSinceEpoch();
+    return instant->toMSecsSinceEpoch();
 }
 
 qint64 pointTimeMs(const QCborMap &object)
@@ -258,7 +257,7 @@ qint64 pointTimeMs(const QCborMap &object)
         return std::llround(seconds * 1000.0);
     const QString text = s(json::firstPresent(object, {u"measured_at", u"created_at", u"time", u"timestamp"}));
     if (!text.isEmpty()) {
-        if (const auto ms = moscowLocalMs(text))
+        if (const auto ms = serverTimeMs(text))
             return *ms;
     }
     return 0;
@@ -342,7 +341,9 @@ QString pointKey(const TrackerReportPoint &point)
         .join(u'|');
 }
 
-QList<TrackerReportPoint> combinedRoutePointList(const QCborMap &report)
+// The route points (or, with `heatmap`, the heat-map points) of the report's own lists and of
+// every player's, without duplicates, in segments per player.
+QList<TrackerReportPoint> combinedReportPointList(const QCborMap &report, bool heatmap)
 {
     QList<TrackerReportPoint> points;
     QSet<QString> seen;
@@ -361,17 +362,29 @@ QList<TrackerReportPoint> combinedRoutePointList(const QCborMap &report)
             points.append(point);
         }
     };
-    for (const QCborValue &raw :
-         {report.value(u"route_points"_s), report.value(u"gps_points"_s), report.value(u"points"_s),
-          report.value(u"track_points"_s), nested(report, u"maps", u"route_points"), nested(report, u"maps", u"points"),
-          nested(report, u"activity_map", u"points"), nested(report, u"route", u"points"),
-          nested(report, u"timeline", u"points")}) {
+    const QList<QCborValue> reportLists =
+        heatmap ? QList<QCborValue>{report.value(u"heatmap_points"_s), report.value(u"heatmap"_s),
+                                                    report.value(u"heat_points"_s),
+                                                    nested(report, u"maps", u"heatmap_points"),
+                                                    nested(report, u"maps", u"heatmap"),
+                                                    nested(report, u"heatmap", u"points"),
+                                                    nested(report, u"activity_map", u"heatmap")}
+                : QList<QCborValue>{report.value(u"route_points"_s), report.value(u"gps_points"_s),
+                                                    report.value(u"points"_s), report.value(u"track_points"_s),
+                                                    nested(report, u"maps", u"route_points"),
+                                                    nested(report, u"maps", u"points"),
+                                                    nested(report, u"activity_map", u"points"),
+                                                    nested(report, u"route", u"points"),
+                                                    nested(report, u"timeline", u"points")};
+    for (const QCborValue &raw : reportLists)
         add(raw, std::nullopt, QString());
-    }
     for (const QCborMap &player : rawPlayerMaps(report)) {
         const auto playerId = json::wholeByText(json::firstPresent(player, {u"player_id", u"playerId", u"id"}));
-        add(json::firstPresent(player, {u"route_points", u"gps_points", u"points", u"track_points", u"timeline"}),
-            playerId, playerDisplayName(player));
+        const QCborValue raw =
+            heatmap ? json::firstPresent(player, {u"heatmap_points", u"heatmap", u"heat_points"})
+                    : json::firstPresent(player, {u"route_points", u"gps_points", u"points", u"track_points",
+                                                  u"timeline"});
+        add(raw, playerId, playerDisplayName(player));
     }
     return normalizeReportPointBreaks(points);
 }
@@ -415,6 +428,348 @@ QList<TrackerHeartRatePoint> combinedHrPointList(const QCborMap &report)
     std::stable_sort(points.begin(), points.end(),
                      [&timeKey](const auto &a, const auto &c) { return timeKey(a) < timeKey(c); });
     return points;
+}
+
+// --- Events gathered from the reply, or rebuilt from the route ---
+
+constexpr qsizetype maxReportEvents = 320;
+
+QString reportEventTitle(const QString &kind)
+{
+    static const QHash<QString, QString> titles{
+        {u"sprint"_s, u"Спринт"_s},          {u"hir"_s, u"Высокая интенсивность"_s},
+        {u"accel"_s, u"Взрывное ускорение"_s}, {u"decel"_s, u"Торможение"_s},
+        {u"turn"_s, u"Смена направления"_s},  {u"gps_gap"_s, u"Разрыв GPS / связи"_s},
+        {u"stop"_s, u"Остановка"_s},
+    };
+    return titles.value(kind, u"Событие"_s);
+}
+
+bool hasId(const std::optional<qint64> &id)
+{
+    return id && *id > 0;
+}
+
+QString reportEventPlayerName(const std::optional<qint64> &playerId, const QString &name,
+                              const QList<TrackerTrainingPlayerRow> &rows)
+{
+    if (hasId(playerId)) {
+        for (const auto &row : rows) {
+            if (row.playerId == playerId && !row.name.trimmed().isEmpty())
+                return row.name.trimmed();
+        }
+    }
+    if (!name.trimmed().isEmpty())
+        return name.trimmed();
+    return hasId(playerId) ? u"Игрок "_s + QString::number(*playerId) : u"Игрок"_s;
+}
+
+// Points of another player are no candidates; points that name nobody are.
+bool mayBelongTo(const std::optional<qint64> &candidate, const std::optional<qint64> &playerId)
+{
+    return !hasId(playerId) || !candidate || *candidate == *playerId;
+}
+
+const TrackerReportPoint *nearestReportEventPoint(const QList<TrackerReportPoint> &routePoints,
+                                                  const std::optional<qint64> &playerId, qint64 timeMs)
+{
+    const TrackerReportPoint *best = nullptr;
+    qint64 bestDistance = 0;
+    for (const TrackerReportPoint &point : routePoints) {
+        if (!mayBelongTo(point.playerId, playerId))
+            continue;
+        const bool timed = point.timeMs > 0 && timeMs > 0;
+        const qint64 distance = timed ? std::abs(point.timeMs - timeMs) : 0;
+        if (timed && distance > 7000)
+            continue;
+        if (!best || distance < bestDistance) {
+            best = &point;
+            bestDistance = distance;
+            if (distance == 0)
+                break; // nothing later can be nearer
+        }
+    }
+    return best;
+}
+
+qint64 nearestReportEventBpm(const QList<TrackerHeartRatePoint> &heartRatePoints,
+                             const std::optional<qint64> &playerId, qint64 timeMs)
+{
+    if (timeMs < 1)
+        return 0;
+    qint64 bpm = 0;
+    qint64 bestDistance = 15001;
+    for (const TrackerHeartRatePoint &sample : heartRatePoints) {
+        if (!mayBelongTo(sample.playerId, playerId))
+            continue;
+        const qint64 sampleTime = sample.timeMs >= 1 ? sample.timeMs : sample.minute * 60000;
+        if (sampleTime < 1)
+            continue;
+        const qint64 distance = std::abs(sampleTime - timeMs);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            bpm = sample.bpm;
+        }
+    }
+    return bpm;
+}
+
+struct SpeedThresholds
+{
+    double highIntensity = 14.0;
+    double sprint = 18.0;
+};
+
+// Thresholds from the report's speed zones, else from the age group in the team's name
+// ("U12"), else those of adults' football.
+SpeedThresholds reportEventThresholds(const QList<TrackerSpeedZone> &speedZones, const QString &teamName)
+{
+    SpeedThresholds byAge;
+    static const QRegularExpression agePattern(u"U\\s*(\\d{1,2})"_s, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = agePattern.match(teamName);
+    if (match.hasMatch()) {
+        const int age = match.captured(1).toInt();
+        byAge = age <= 8    ? SpeedThresholds{11.5, 14.5}
+                : age <= 10 ? SpeedThresholds{12.5, 15.5}
+                : age <= 12 ? SpeedThresholds{13.5, 17.0}
+                : age <= 13 ? SpeedThresholds{14.0, 18.0}
+                : age <= 15 ? SpeedThresholds{16.0, 20.0}
+                : age <= 17 ? SpeedThresholds{18.0, 22.0}
+                            : SpeedThresholds{19.8, 25.2};
+    }
+    const auto zoneFrom = [&speedZones](std::initializer_list<QStringView> fragments) -> std::optional<double> {
+        for (const TrackerSpeedZone &zone : speedZones) {
+            const QString label = zone.label.toLower();
+            const bool named = std::any_of(fragments.begin(), fragments.end(),
+                                           [&label](QStringView fragment) { return label.contains(fragment); });
+            if (named && zone.fromKmh > 0.0)
+                return zone.fromKmh;
+        }
+        return std::nullopt;
+    };
+    return {zoneFrom({u"высок", u"hir", u"hsr"}).value_or(byAge.highIntensity),
+            zoneFrom({u"сприн"}).value_or(byAge.sprint)};
+}
+
+void keepNewest(QList<TrackerReportEvent> &events)
+{
+    std::stable_sort(events.begin(), events.end(), [](const auto &a, const auto &b) { return a.timeMs > b.timeMs; });
+    if (events.size() > maxReportEvents)
+        events.resize(maxReportEvents);
+}
+
+QList<TrackerReportEvent> receivedReportEvents(const QCborMap &report,
+                                               const QList<TrackerHeartRatePoint> &heartRatePoints,
+                                               const QList<TrackerTrainingPlayerRow> &rows,
+                                               const QList<TrackerReportPoint> &routePoints)
+{
+    QList<TrackerReportEvent> events;
+    QSet<QString> seen;
+    for (const QCborValue &raw : {report.value(u"events"_s), report.value(u"report_events"_s),
+                                  report.value(u"journal_events"_s), nested(report, u"journal", u"events"),
+                                  nested(report, u"timeline", u"events")}) {
+        for (const QCborValue &element : asList(raw)) {
+            if (!element.isMap())
+                continue;
+            TrackerReportEvent event = TrackerReportEvent::fromJson(element.toMap());
+            const QString key = QStringList{QString::number(event.playerId.value_or(0)), event.kind,
+                                            QString::number(event.timeMs), event.id}
+                                    .join(u'|');
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            if (!event.hasPoint) {
+                if (const TrackerReportPoint *point = nearestReportEventPoint(routePoints, event.playerId, event.timeMs)) {
+                    event.x = point->x;
+                    event.y = point->y;
+                    event.hasPoint = true;
+                }
+            }
+            event.playerName = reportEventPlayerName(event.playerId, event.playerName, rows);
+            if (event.bpm < 1)
+                event.bpm = nearestReportEventBpm(heartRatePoints, event.playerId, event.timeMs);
+            events.append(event);
+        }
+    }
+    return events;
+}
+
+// Rebuilds the moments of a reply that sends none from its route: speed bands crossed upwards,
+// strong speed changes, sharp turns and gaps between fixes.
+class ReportEventReconstruction
+{
+public:
+    ReportEventReconstruction(const QList<TrackerHeartRatePoint> &heartRatePoints,
+                              const QList<TrackerTrainingPlayerRow> &rows, SpeedThresholds thresholds)
+        : m_heartRatePoints(heartRatePoints)
+        , m_rows(rows)
+        , m_thresholds(thresholds)
+    {
+    }
+
+    QList<TrackerReportEvent> run(const QList<TrackerReportPoint> &routePoints)
+    {
+        if (routePoints.size() < 2)
+            return {};
+        for (QList<TrackerReportPoint> &group : groupsByPlayer(routePoints))
+            walk(group);
+        keepNewest(m_events);
+        return m_events;
+    }
+
+private:
+    static QList<QList<TrackerReportPoint>> groupsByPlayer(const QList<TrackerReportPoint> &points)
+    {
+        QHash<QString, qsizetype> indexOf;
+        QList<QList<TrackerReportPoint>> groups;
+        for (const TrackerReportPoint &point : points) {
+            const QString key = hasId(point.playerId) ? u"p:"_s + QString::number(*point.playerId)
+                                                      : u"n:"_s + point.playerName.trimmed().toLower();
+            auto found = indexOf.constFind(key);
+            if (found == indexOf.constEnd()) {
+                found = indexOf.insert(key, groups.size());
+                groups.append(QList<TrackerReportPoint>());
+            }
+            groups[*found].append(point);
+        }
+        for (auto &group : groups) {
+            std::stable_sort(group.begin(), group.end(),
+                             [](const auto &a, const auto &b) { return a.timeMs < b.timeMs; });
+        }
+        return groups;
+    }
+
+    struct Moment
+    {
+        const TrackerReportPoint *cur;
+        std::optional<qint64> playerId;
+        QString playerName;
+        qint64 elapsedMs;
+        qint64 bpm;
+        double speedKmh;
+    };
+
+    void walk(const QList<TrackerReportPoint> &group)
+    {
+        qint64 start = 0;
+        for (const auto &point : group) {
+            if (point.timeMs > 0 && (start == 0 || point.timeMs < start))
+                start = point.timeMs;
+        }
+        for (qsizetype i = 1; i < group.size(); ++i) {
+            const TrackerReportPoint &cur = group.at(i);
+            const TrackerReportPoint &prev = group.at(i - 1);
+            const qint64 dt = cur.timeMs - prev.timeMs;
+            if (cur.timeMs < 1 || prev.timeMs < 1 || dt < 1)
+                continue;
+            Moment moment;
+            moment.cur = &cur;
+            moment.playerId = cur.playerId ? cur.playerId : prev.playerId;
+            moment.playerName = reportEventPlayerName(
+                moment.playerId, cur.playerName.isEmpty() ? prev.playerName : cur.playerName, m_rows);
+            const qint64 sinceStart = cur.timeMs - start;
+            moment.elapsedMs = start >= 1 && sinceStart >= 1 ? sinceStart : 0;
+            moment.bpm = nearestReportEventBpm(m_heartRatePoints, moment.playerId, cur.timeMs);
+            moment.speedKmh = cur.speedKmh;
+            const double seconds = static_cast<double>(dt) / 1000.0;
+
+            if (dt >= 6000 && dt <= 600000) {
+                add(moment, u"gps_gap"_s, u"без новой GPS-точки %1 с"_s.arg(seconds, 0, 'f', 1), 0.0,
+                    dt >= 15000 || cur.breakBefore ? u"red"_s : u"orange"_s);
+            }
+            if (dt > 10000)
+                continue;
+
+            const double v = cur.speedKmh;
+            const double w = prev.speedKmh;
+            const double a = (v - w) / 3.6 / seconds;
+            const QString speedText = u"скорость %1 км/ч"_s.arg(v, 0, 'f', 1);
+            const double sprint = m_thresholds.sprint;
+            const double high = m_thresholds.highIntensity;
+            if (v >= sprint && w < 0.94 * sprint)
+                add(moment, u"sprint"_s, speedText, a, u"red"_s);
+            else if (v >= high && v < sprint && w < 0.96 * high)
+                add(moment, u"hir"_s, speedText, a, u"orange"_s);
+
+            if (a >= 1.35) {
+                add(moment, u"accel"_s, u"+%1 м/с² · %2 км/ч"_s.arg(a, 0, 'f', 2).arg(v, 0, 'f', 1), 0.0,
+                    a >= 2.6 ? u"red"_s : u"orange"_s);
+            } else if (a <= -1.35) {
+                add(moment, u"decel"_s, u"%1 м/с² · %2 км/ч"_s.arg(a, 0, 'f', 2).arg(v, 0, 'f', 1), 0.0,
+                    a <= -2.6 ? u"red"_s : u"orange"_s);
+            }
+
+            if (i + 1 < group.size()) {
+                const TrackerReportPoint &next = group.at(i + 1);
+                const double ax = cur.x - prev.x;
+                const double ay = cur.y - prev.y;
+                const double bx = next.x - cur.x;
+                const double by = next.y - cur.y;
+                const double la = std::hypot(ax, ay);
+                const double lb = std::hypot(bx, by);
+                if (la > 0.002 && lb > 0.002 && v >= 3.0) {
+                    const double cosine = std::clamp((ax * bx + ay * by) / (la * lb), -1.0, 1.0);
+                    const double angle = std::acos(cosine) * 180.0 / M_PI;
+                    if (angle >= 30.0) {
+                        add(moment, u"turn"_s, u"%1° · %2 км/ч"_s.arg(angle, 0, 'f', 0).arg(v, 0, 'f', 1), a,
+                            angle >= 100.0 && v >= 10.0 ? u"red"_s : u"orange"_s);
+                    }
+                }
+            }
+        }
+    }
+
+    void add(const Moment &moment, const QString &kind, const QString &detail, double acceleration,
+             const QString &severity)
+    {
+        const qint64 spacing = kind == u"sprint" || kind == u"hir" ? 1500 : kind == u"gps_gap" ? 5000 : 3000;
+        const QString owner = QString::number(moment.playerId.value_or(0));
+        const QString spacingKey = owner + u':' + kind;
+        const qint64 time = moment.cur->timeMs;
+        const auto last = m_lastAdded.constFind(spacingKey);
+        if (last != m_lastAdded.constEnd() && time - *last < spacing)
+            return;
+        m_lastAdded.insert(spacingKey, time);
+
+        TrackerReportEvent event;
+        event.id = u"reconstructed:"_s + spacingKey + u':' + QString::number(time);
+        event.kind = kind;
+        event.title = reportEventTitle(kind);
+        event.detail = detail;
+        event.severity = severity;
+        event.playerId = moment.playerId;
+        event.playerName = moment.playerName;
+        event.timeMs = time;
+        event.elapsedMs = moment.elapsedMs;
+        event.speedKmh = moment.speedKmh;
+        event.acceleration = acceleration;
+        event.bpm = moment.bpm;
+        event.x = moment.cur->x;
+        event.y = moment.cur->y;
+        event.hasPoint = true;
+        m_events.append(event);
+    }
+
+    const QList<TrackerHeartRatePoint> &m_heartRatePoints;
+    const QList<TrackerTrainingPlayerRow> &m_rows;
+    SpeedThresholds m_thresholds;
+    QHash<QString, qint64> m_lastAdded; // spacing key → time of the last event added under it
+    QList<TrackerReportEvent> m_events;
+};
+
+QList<TrackerReportEvent> combinedReportEventList(const QCborMap &report,
+                                                  const QList<TrackerHeartRatePoint> &heartRatePoints,
+                                                  const QList<TrackerTrainingPlayerRow> &rows,
+                                                  const QList<TrackerReportPoint> &routePoints,
+                                                  const QList<TrackerSpeedZone> &speedZones, const QString &teamName)
+{
+    QList<TrackerReportEvent> received = receivedReportEvents(report, heartRatePoints, rows, routePoints);
+    if (!received.isEmpty()) {
+        keepNewest(received);
+        return received;
+    }
+    return ReportEventReconstruction(heartRatePoints, rows, reportEventThresholds(speedZones, teamName))
+        .run(routePoints);
 }
 
 // --- Summary completed from the rows and points ---
@@ -689,7 +1044,7 @@ TrackerHeartRatePoint TrackerHeartRatePoint::fromJson(const QCborMap &object)
         point.timeMs = 0;
         const QString text = s(json::firstPresent(object, {u"measured_at", u"created_at", u"time"}));
         if (!text.isEmpty()) {
-            if (const auto ms = moscowLocalMs(text))
+            if (const auto ms = serverTimeMs(text))
                 point.timeMs = *ms;
         }
     }
@@ -790,12 +1145,17 @@ Result<TrackerTrainingReport> TrackerTrainingReport::fromJson(const QCborMap &re
         playerRowList(json::firstPresent(report, {u"diagnostic_players", u"diagnostics", u"raw_players"}));
     const QList<TrackerTrainingPlayerRow> &rows = result.players.isEmpty() ? result.diagnosticPlayers : result.players;
 
-    result.routePoints = combinedRoutePointList(report);
+    result.routePoints = combinedReportPointList(report, false);
+    result.heatmapPoints = combinedReportPointList(report, true);
     result.speedZones = speedZoneList(firstPresentNonEmpty(
         {report.value(u"speed_zones"_s), report.value(u"zones"_s), nested(report, u"speed", u"zones"),
          nested(report, u"locomotor", u"speed_zones"), nested(report, u"locomotor", u"zones"),
          nested(report, u"summary", u"speed_zones")}));
     result.heartRatePoints = combinedHrPointList(report);
+    const QCborValue teamName = json::firstPresent(report, {u"team_name", u"team"});
+    result.teamName = textFormOr(teamName);
+    result.events = combinedReportEventList(report, result.heartRatePoints, rows, result.routePoints,
+                                            result.speedZones, result.teamName);
 
     const QCborValue summaryValue = json::firstPresent(report, {u"summary", u"totals", u"team_summary"});
     if (json::isPresent(summaryValue) && !summaryValue.isMap())
@@ -838,8 +1198,6 @@ Result<TrackerTrainingReport> TrackerTrainingReport::fromJson(const QCborMap &re
         numberTruncatedOrIntegerText(firstPresentOf({report.value(u"team_id"_s), nested(report, u"team", u"id")}));
     result.clubId =
         numberTruncatedOrIntegerText(firstPresentOf({report.value(u"club_id"_s), nested(report, u"club", u"id")}));
-    const QCborValue teamName = json::firstPresent(report, {u"team_name", u"team"});
-    result.teamName = !json::isPresent(teamName) ? QString() : json::textForm(teamName);
     result.logoUrl = s(firstPresentNonEmpty(
         {report.value(u"team_logo_url"_s), report.value(u"team_logo"_s), report.value(u"club_logo_url"_s),
          report.value(u"club_logo"_s), report.value(u"logo_url"_s), nested(report, u"team", u"logo_url"),
