@@ -85,7 +85,7 @@ std::optional<QString> serverRefusal(const QByteArray &body)
 std::optional<TrackerTrainingReport> readReportReply(const QByteArray &body)
 {
     QStringDecoder strictUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)strictUtf8.decode(body);
+    const QString text = strictUtf8.decode(body);
     if (strictUtf8.hasError())
         return std::nullopt;
     const auto decoded = OrderedJson::parse(body);
