@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -280,17 +281,23 @@ QList<QCborMap> rawPlayerMaps(const QCborMap &report)
     return players;
 }
 
-QCborMap withPlayerIdentity(QCborMap object, std::optional<qint64> playerId, const QString &playerName,
-                            bool breakBefore)
+// A point of a player's own list is that player's unless it names someone itself, and the
+// first point of a list begins a segment unless it says otherwise. Filled in on the read
+// record rather than on a copy of the object, which would copy every point once more.
+template <class Point>
+Point withPlayerIdentity(Point point, const QCborMap &object, std::optional<qint64> playerId,
+                         const QString &playerName, bool breakBefore)
 {
     const auto absent = [&object](QStringView key) { return !json::isPresent(object.value(key.toString())); };
     if (playerId && *playerId > 0 && absent(u"player_id") && absent(u"playerId"))
-        object.insert(u"player_id"_s, *playerId);
+        point.playerId = playerId;
     if (!playerName.trimmed().isEmpty() && absent(u"player_name") && absent(u"name") && absent(u"player"))
-        object.insert(u"player_name"_s, playerName);
-    if (breakBefore && absent(u"break_before"))
-        object.insert(u"break_before"_s, true);
-    return object;
+        point.playerName = playerName.trimmed();
+    if constexpr (requires { point.breakBefore; }) {
+        if (breakBefore && absent(u"break_before"))
+            point.breakBefore = true;
+    }
+    return point;
 }
 
 QString pointIdentity(const TrackerReportPoint &point)
@@ -352,8 +359,9 @@ QList<TrackerReportPoint> combinedReportPointList(const QCborMap &report, bool h
         for (const QCborValue &element : asList(raw)) {
             if (!element.isMap())
                 continue;
+            const QCborMap object = element.toMap();
             const TrackerReportPoint point =
-                TrackerReportPoint::fromJson(withPlayerIdentity(element.toMap(), playerId, name, first));
+                withPlayerIdentity(TrackerReportPoint::fromJson(object), object, playerId, name, first);
             first = false;
             const QString key = pointKey(point);
             if (seen.contains(key))
@@ -397,8 +405,9 @@ QList<TrackerHeartRatePoint> combinedHrPointList(const QCborMap &report)
         for (const QCborValue &element : asList(raw)) {
             if (!element.isMap())
                 continue;
+            const QCborMap object = element.toMap();
             const TrackerHeartRatePoint point =
-                TrackerHeartRatePoint::fromJson(withPlayerIdentity(element.toMap(), playerId, name, false));
+                withPlayerIdentity(TrackerHeartRatePoint::fromJson(object), object, playerId, name, false);
             if (point.bpm <= 0)
                 continue;
             const QString key = QStringList{QString::number(point.playerId.value_or(0)), point.playerName,
@@ -464,55 +473,147 @@ QString reportEventPlayerName(const std::optional<qint64> &playerId, const QStri
     return hasId(playerId) ? u"Игрок "_s + QString::number(*playerId) : u"Игрок"_s;
 }
 
-// Points of another player are no candidates; points that name nobody are.
-bool mayBelongTo(const std::optional<qint64> &candidate, const std::optional<qint64> &playerId)
+// Items (route points or heart-rate samples) looked up by the time nearest to a moment: of
+// the items that may belong to a player (their own and those that name nobody), the one with
+// the smallest time difference, the earlier in the list on a tie. Indexed once per reading, so
+// a moment costs a binary search instead of a pass over every item.
+class NearestInTime
 {
-    return !hasId(playerId) || !candidate || *candidate == *playerId;
+public:
+    // `timeOf` gives an item's time, or nothing for an item without one (which lies at
+    // distance 0 from every moment).
+    template <class Item, class TimeOf>
+    NearestInTime(const QList<Item> &items, TimeOf timeOf)
+    {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const std::optional<qint64> &id = items.at(i).playerId;
+            const qint64 owner = id && *id > 0 ? *id : 0;
+            const std::optional<qint64> time = timeOf(items.at(i));
+            for (Group *group : {&m_groups[owner], &m_all}) {
+                if (group->firstAny < 0)
+                    group->firstAny = i;
+                if (time)
+                    group->timed.append({*time, i});
+                else if (group->firstUntimed < 0)
+                    group->firstUntimed = i;
+            }
+        }
+        for (Group *group : groups())
+            std::sort(group->timed.begin(), group->timed.end());
+    }
+
+    // The index of the nearest item within `limitMs`, or -1. `untimedMoment`: the moment
+    // itself has no time, so every item lies at distance 0.
+    qsizetype find(const std::optional<qint64> &playerId, qint64 timeMs, qint64 limitMs, bool untimedMoment) const
+    {
+        const bool ownOnly = playerId && *playerId > 0;
+        Candidate best;
+        const auto consider = [&](const Group *group) {
+            if (!group)
+                return;
+            if (untimedMoment) { // every item lies at distance 0: the first one wins
+                best = std::min(best, Candidate{0, group->firstAny});
+                return;
+            }
+            if (group->firstUntimed >= 0)
+                best = std::min(best, Candidate{0, group->firstUntimed});
+            const auto &timed = group->timed;
+            auto at = std::lower_bound(timed.begin(), timed.end(), std::pair<qint64, qsizetype>{timeMs, -1});
+            if (at != timed.end() && at->first - timeMs <= limitMs)
+                best = std::min(best, Candidate{at->first - timeMs, at->second});
+            if (at != timed.begin()) {
+                const qint64 earlierTime = std::prev(at)->first;
+                auto first = std::lower_bound(timed.begin(), at, std::pair<qint64, qsizetype>{earlierTime, -1});
+                if (timeMs - earlierTime <= limitMs)
+                    best = std::min(best, Candidate{timeMs - earlierTime, first->second});
+            }
+        };
+        if (ownOnly) {
+            consider(groupOf(*playerId));
+            consider(groupOf(0));
+        } else {
+            consider(&m_all);
+        }
+        return best.index;
+    }
+
+private:
+    struct Group
+    {
+        QList<std::pair<qint64, qsizetype>> timed; // (time, index), sorted
+        qsizetype firstUntimed = -1;
+        qsizetype firstAny = -1;
+    };
+    struct Candidate
+    {
+        qint64 distance = std::numeric_limits<qint64>::max();
+        qsizetype index = -1;
+        bool operator<(const Candidate &other) const
+        {
+            return distance != other.distance ? distance < other.distance
+                                              : (other.index < 0 || (index >= 0 && index < other.index));
+        }
+    };
+
+    const Group *groupOf(qint64 owner) const
+    {
+        const auto found = m_groups.constFind(owner);
+        return found == m_groups.constEnd() ? nullptr : &*found;
+    }
+
+    QList<Group *> groups()
+    {
+        QList<Group *> all{&m_all};
+        for (Group &group : m_groups)
+            all.append(&group);
+        return all;
+    }
+
+    QHash<qint64, Group> m_groups; // by player id; 0 for items that name nobody
+    Group m_all;
+};
+
+NearestInTime routePointIndex(const QList<TrackerReportPoint> &routePoints)
+{
+    return NearestInTime(routePoints, [](const TrackerReportPoint &point) {
+        return point.timeMs > 0 ? std::optional<qint64>(point.timeMs) : std::nullopt;
+    });
 }
 
-const TrackerReportPoint *nearestReportEventPoint(const QList<TrackerReportPoint> &routePoints,
-                                                  const std::optional<qint64> &playerId, qint64 timeMs)
+// Samples without any time are never near a moment: they are left out of the index.
+QList<TrackerHeartRatePoint> timedSamples(const QList<TrackerHeartRatePoint> &samples)
 {
-    const TrackerReportPoint *best = nullptr;
-    qint64 bestDistance = 0;
-    for (const TrackerReportPoint &point : routePoints) {
-        if (!mayBelongTo(point.playerId, playerId))
-            continue;
-        const bool timed = point.timeMs > 0 && timeMs > 0;
-        const qint64 distance = timed ? std::abs(point.timeMs - timeMs) : 0;
-        if (timed && distance > 7000)
-            continue;
-        if (!best || distance < bestDistance) {
-            best = &point;
-            bestDistance = distance;
-            if (distance == 0)
-                break; // nothing later can be nearer
-        }
+    QList<TrackerHeartRatePoint> timed;
+    for (const auto &sample : samples) {
+        if ((sample.timeMs >= 1 ? sample.timeMs : sample.minute * 60000) >= 1)
+            timed.append(sample);
     }
-    return best;
+    return timed;
 }
 
-qint64 nearestReportEventBpm(const QList<TrackerHeartRatePoint> &heartRatePoints,
-                             const std::optional<qint64> &playerId, qint64 timeMs)
+class NearestBpm
 {
-    if (timeMs < 1)
-        return 0;
-    qint64 bpm = 0;
-    qint64 bestDistance = 15001;
-    for (const TrackerHeartRatePoint &sample : heartRatePoints) {
-        if (!mayBelongTo(sample.playerId, playerId))
-            continue;
-        const qint64 sampleTime = sample.timeMs >= 1 ? sample.timeMs : sample.minute * 60000;
-        if (sampleTime < 1)
-            continue;
-        const qint64 distance = std::abs(sampleTime - timeMs);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            bpm = sample.bpm;
-        }
+public:
+    explicit NearestBpm(const QList<TrackerHeartRatePoint> &samples)
+        : m_samples(timedSamples(samples))
+        , m_index(m_samples, [](const TrackerHeartRatePoint &sample) {
+            return std::optional<qint64>(sample.timeMs >= 1 ? sample.timeMs : sample.minute * 60000);
+        })
+    {
     }
-    return bpm;
-}
+
+    qint64 at(const std::optional<qint64> &playerId, qint64 timeMs) const
+    {
+        if (timeMs < 1 || m_samples.isEmpty())
+            return 0;
+        const qsizetype found = m_index.find(playerId, timeMs, 15000, false);
+        return found < 0 ? 0 : m_samples.at(found).bpm;
+    }
+
+private:
+    QList<TrackerHeartRatePoint> m_samples;
+    NearestInTime m_index;
+};
 
 struct SpeedThresholds
 {
@@ -565,6 +666,8 @@ QList<TrackerReportEvent> receivedReportEvents(const QCborMap &report,
 {
     QList<TrackerReportEvent> events;
     QSet<QString> seen;
+    std::optional<NearestInTime> nearestPoint; // built when the first event needs it
+    const NearestBpm nearestBpm(heartRatePoints);
     for (const QCborValue &raw : {report.value(u"events"_s), report.value(u"report_events"_s),
                                   report.value(u"journal_events"_s), nested(report, u"journal", u"events"),
                                   nested(report, u"timeline", u"events")}) {
@@ -578,16 +681,19 @@ QList<TrackerReportEvent> receivedReportEvents(const QCborMap &report,
             if (seen.contains(key))
                 continue;
             seen.insert(key);
-            if (!event.hasPoint) {
-                if (const TrackerReportPoint *point = nearestReportEventPoint(routePoints, event.playerId, event.timeMs)) {
-                    event.x = point->x;
-                    event.y = point->y;
+            if (!event.hasPoint && !routePoints.isEmpty()) {
+                if (!nearestPoint)
+                    nearestPoint.emplace(routePointIndex(routePoints));
+                const qsizetype found = nearestPoint->find(event.playerId, event.timeMs, 7000, event.timeMs <= 0);
+                if (found >= 0) {
+                    event.x = routePoints.at(found).x;
+                    event.y = routePoints.at(found).y;
                     event.hasPoint = true;
                 }
             }
             event.playerName = reportEventPlayerName(event.playerId, event.playerName, rows);
             if (event.bpm < 1)
-                event.bpm = nearestReportEventBpm(heartRatePoints, event.playerId, event.timeMs);
+                event.bpm = nearestBpm.at(event.playerId, event.timeMs);
             events.append(event);
         }
     }
@@ -601,7 +707,7 @@ class ReportEventReconstruction
 public:
     ReportEventReconstruction(const QList<TrackerHeartRatePoint> &heartRatePoints,
                               const QList<TrackerTrainingPlayerRow> &rows, SpeedThresholds thresholds)
-        : m_heartRatePoints(heartRatePoints)
+        : m_nearestBpm(heartRatePoints)
         , m_rows(rows)
         , m_thresholds(thresholds)
     {
@@ -639,14 +745,14 @@ private:
         return groups;
     }
 
+    // The pair of fixes an event is found at; its name and heart rate are looked up only for
+    // an event that is kept.
     struct Moment
     {
         const TrackerReportPoint *cur;
+        const TrackerReportPoint *prev;
         std::optional<qint64> playerId;
-        QString playerName;
         qint64 elapsedMs;
-        qint64 bpm;
-        double speedKmh;
     };
 
     void walk(const QList<TrackerReportPoint> &group)
@@ -664,13 +770,10 @@ private:
                 continue;
             Moment moment;
             moment.cur = &cur;
+            moment.prev = &prev;
             moment.playerId = cur.playerId ? cur.playerId : prev.playerId;
-            moment.playerName = reportEventPlayerName(
-                moment.playerId, cur.playerName.isEmpty() ? prev.playerName : cur.playerName, m_rows);
             const qint64 sinceStart = cur.timeMs - start;
             moment.elapsedMs = start >= 1 && sinceStart >= 1 ? sinceStart : 0;
-            moment.bpm = nearestReportEventBpm(m_heartRatePoints, moment.playerId, cur.timeMs);
-            moment.speedKmh = cur.speedKmh;
             const double seconds = static_cast<double>(dt) / 1000.0;
 
             if (dt >= 6000 && dt <= 600000) {
@@ -738,19 +841,21 @@ private:
         event.detail = detail;
         event.severity = severity;
         event.playerId = moment.playerId;
-        event.playerName = moment.playerName;
+        const TrackerReportPoint &cur = *moment.cur;
+        event.playerName = reportEventPlayerName(
+            moment.playerId, cur.playerName.isEmpty() ? moment.prev->playerName : cur.playerName, m_rows);
         event.timeMs = time;
         event.elapsedMs = moment.elapsedMs;
-        event.speedKmh = moment.speedKmh;
+        event.speedKmh = cur.speedKmh;
         event.acceleration = acceleration;
-        event.bpm = moment.bpm;
+        event.bpm = m_nearestBpm.at(moment.playerId, time);
         event.x = moment.cur->x;
         event.y = moment.cur->y;
         event.hasPoint = true;
         m_events.append(event);
     }
 
-    const QList<TrackerHeartRatePoint> &m_heartRatePoints;
+    NearestBpm m_nearestBpm;
     const QList<TrackerTrainingPlayerRow> &m_rows;
     SpeedThresholds m_thresholds;
     QHash<QString, qint64> m_lastAdded; // spacing key → time of the last event added under it
