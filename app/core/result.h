@@ -8,7 +8,8 @@
 
 // The outcome of an operation that can fail with a message for the user: a value, or the
 // message. Services return it where a failure must reach the caller without an exception.
-template <class T = std::monostate>
+// An operation whose callers must tell failures apart carries a record of its own as E.
+template <class T = std::monostate, class E = QString>
 class Result
 {
 public:
@@ -17,10 +18,10 @@ public:
     {
     }
 
-    static Result failure(QString message)
+    static Result failure(E error)
     {
         Result result;
-        result.m_error = std::move(message);
+        result.m_error = std::move(error);
         return result;
     }
 
@@ -34,13 +35,13 @@ public:
     const T &operator*() const { return *m_value; }
 
     // Empty when the operation succeeded.
-    const QString &error() const { return m_error; }
+    const E &error() const { return m_error; }
 
 private:
     Result() = default;
 
     std::optional<T> m_value;
-    QString m_error;
+    E m_error;
 };
 
 using Status = Result<std::monostate>;

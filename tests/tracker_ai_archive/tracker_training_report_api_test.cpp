@@ -58,7 +58,7 @@ private Q_SLOTS:
         // a slow machine then adds a few tens of milliseconds to a gap, not hundreds.
         const auto report = finishInTestTime(api.loadTrainingReport(7, 3), clock, 10ms);
         QVERIFY(report);
-        QVERIFY2(report->ok(), qPrintable(report->error()));
+        QVERIFY2(report->ok(), qPrintable(report->error().message));
         QCOMPARE(rawQueries(server, reportPath), (QList<QByteArray>{variantOne, variantTwo, variantThree}));
         // A pause of 350 ms between the variants.
         for (const qint64 gap : arrivals.gaps(reportPath)) {
@@ -96,7 +96,7 @@ private Q_SLOTS:
         const auto report = finishInTestTime(api.loadTrainingReport(7, 3), clock, std::chrono::milliseconds(stepMs));
         QVERIFY(report);
         QVERIFY(!report->ok());
-        QCOMPARE(report->error(),
+        QCOMPARE(report->error().message,
                  u"Не удалось загрузить данные отчёта. Сервер закрыл соединение. Повторите попытку. "_qs + ending);
         if (requests > 0)
             QCOMPARE(server.requestCount(reportPath), requests);
@@ -130,7 +130,7 @@ private Q_SLOTS:
         const auto report = finish(api.loadTrainingReport(7, 3));
         QVERIFY(report);
         QVERIFY(!report->ok());
-        QCOMPARE(report->error(), message);
+        QCOMPARE(report->error().message, message);
         QCOMPARE(server.requestCount(reportPath), 1); // a 2xx reply ends the tries
     }
 
@@ -265,7 +265,7 @@ private Q_SLOTS:
         server.respondWith(reportPath, {});
         const auto none = finish(api.loadTrainingReports(7, {9}, 3));
         QVERIFY(none && !none->ok());
-        QCOMPARE(none->error(), u"Не удалось загрузить ни одну запись выбранной тренировки."_qs);
+        QCOMPARE(none->error().message, u"Не удалось загрузить ни одну запись выбранной тренировки."_qs);
     }
 
     void noRecordingGivesTheEmptyReportWithoutARequest()
@@ -309,7 +309,7 @@ private Q_SLOTS:
         const TrackerTrainingReportApi api(trackerBase(server));
         const auto loaded = finish(api.loadPersonalTrainingReport(5, 34, 57, 3, u"U14 Север"_qs));
         QVERIFY(loaded);
-        QVERIFY2(loaded->ok(), qPrintable(loaded->error()));
+        QVERIFY2(loaded->ok(), qPrintable(loaded->error().message));
         const TrackerTrainingReport &report = loaded->value();
 
         const auto sessions = server.lastRequest(personalSessionsPath);
@@ -374,7 +374,7 @@ private Q_SLOTS:
         const TrackerTrainingReportApi api(trackerBase(server));
         const auto loaded = finish(api.loadPersonalTrainingReport(owner, chosenPlayer, sessionId, 3, u"U14"_qs));
         QVERIFY(loaded && !loaded->ok());
-        QCOMPARE(loaded->error(), message);
+        QCOMPARE(loaded->error().message, message);
         QCOMPARE(server.requestCount(personalPointsPath), 0);
     }
 

@@ -112,6 +112,9 @@ struct TrackerReportPoint
     bool breakBefore = false;         // the point begins a new segment
     bool identityBreakBefore = false; // the break separates two players' points
 
+    // A copy with other breaks; a break between two players is always a break.
+    TrackerReportPoint withBreaks(bool newBreakBefore, bool newIdentityBreakBefore) const;
+
     static TrackerReportPoint fromJson(const QCborMap &object);
 
     friend bool operator==(const TrackerReportPoint &, const TrackerReportPoint &) = default;
@@ -132,24 +135,102 @@ struct TrackerHeartRatePoint
     friend bool operator==(const TrackerHeartRatePoint &, const TrackerHeartRatePoint &) = default;
 };
 
+// A moment of the training: a sprint, a high-intensity run, an acceleration, a braking, a
+// change of direction, a GPS gap, a stop, or whatever kind the server sends.
+struct TrackerReportEvent
+{
+    QString id;   // events rebuilt from the route have "reconstructed:" ids
+    QString kind; // "sprint", "hir", "accel", "decel", "turn", "gps_gap", "stop", another kind
+                  // in lower case, or "moment"
+    QString title;
+    QString detail;
+    QString severity = QStringLiteral("orange"); // lower case; "red" for severe events
+    std::optional<qint64> playerId;
+    QString playerName;
+    qint64 timeMs = 0;
+    qint64 elapsedMs = 0; // since the start of the player's track
+    double speedKmh = 0.0;
+    double acceleration = 0.0; // m/s², negative when braking
+    qint64 bpm = 0;            // 0: no heart rate known
+    double x = 0.0;
+    double y = 0.0;
+    bool hasPoint = false; // x and y are known
+
+    static TrackerReportEvent fromJson(const QCborMap &object);
+
+    friend bool operator==(const TrackerReportEvent &, const TrackerReportEvent &) = default;
+};
+
+struct TrackerSpeedZone
+{
+    QString label;
+    double fromKmh = 0.0;
+    double toKmh = 0.0;
+    double distanceM = 0.0;
+    qint64 pointsCount = 0;
+
+    static TrackerSpeedZone fromJson(const QCborMap &object);
+
+    friend bool operator==(const TrackerSpeedZone &, const TrackerSpeedZone &) = default;
+};
+
+// One day of the microcycle.
+struct TrackerMicrocyclePoint
+{
+    QString label; // the day's label or date
+    double distanceM = 0.0;
+    double highSpeedRunningM = 0.0;
+    double accDec = 0.0;
+
+    static TrackerMicrocyclePoint fromJson(const QCborMap &object);
+
+    friend bool operator==(const TrackerMicrocyclePoint &, const TrackerMicrocyclePoint &) = default;
+};
+
+// One drill or period of the training.
+struct TrackerExercisePeriod
+{
+    QString title = QStringLiteral("Период");
+    QString startLabel;
+    QString endLabel;
+    qint64 durationSec = 0;
+    double distanceM = 0.0;
+    qint64 accDecCount = 0;
+
+    static TrackerExercisePeriod fromJson(const QCborMap &object);
+
+    friend bool operator==(const TrackerExercisePeriod &, const TrackerExercisePeriod &) = default;
+};
+
 struct TrackerTrainingReport
 {
     qint64 sessionId = 0;
     QList<qint64> sessionIds; // all above 0
     QString title = QStringLiteral("Отчёт по тренировке");
-    QString dateLabel;
+    QString dateLabel; // as sent
     qint64 teamId = 0;
     qint64 clubId = 0;
     QString teamName;
+    QString logoUrl; // club's or team's logo; may be empty or relative
+    QString opponent;
     QString durationLabel = QStringLiteral("00:00:00");
     qint64 playersCount = 0;
     qint64 pointsCount = 0;
     bool hasData = false;
+    QString dataStatus; // as sent
     TrackerReportSummary summary;
+    QList<TrackerExercisePeriod> periods;          // in the order sent
+    QList<TrackerMicrocyclePoint> microcycle;      // in the order sent
     QList<TrackerTrainingPlayerRow> players;
     QList<TrackerTrainingPlayerRow> diagnosticPlayers; // read only when `players` is empty
     QList<TrackerReportPoint> routePoints;
+    QList<TrackerReportPoint> heatmapPoints;
+    QList<TrackerSpeedZone> speedZones; // in the order sent
     QList<TrackerHeartRatePoint> heartRatePoints; // ascending by time
+    QList<TrackerReportEvent> events;             // newest first
+
+    // `players`, else `diagnosticPlayers`: the rows every user of the report reads.
+    const QList<TrackerTrainingPlayerRow> &rows() const;
 
     // The report object of a reply. Fails when "summary" (or "totals", "team_summary") is
     // present but not an object, or "session_ids" is present but not a list.

@@ -542,7 +542,7 @@ QCoro::Task<Result<QString>> askAiWithRetry(AiRequest ai)
     co_return Result<QString>::failure(u"VELMORANDA AI не создал анализ: "_s + clipped(lastFailure, failureQuoteLimit));
 }
 
-QCoro::Task<Result<TrackerTrainingReport>> loadReportWithRetry(TrackerTrainingReportApi reports, bool personal,
+QCoro::Task<TrackerReportResult> loadReportWithRetry(TrackerTrainingReportApi reports, bool personal,
                                                                std::optional<qint64> playerId,
                                                                QList<qint64> sessionIds, qint64 teamId,
                                                                QString teamName, qint64 userId)
@@ -552,7 +552,7 @@ QCoro::Task<Result<TrackerTrainingReport>> loadReportWithRetry(TrackerTrainingRe
         const bool last = attempt == TrackerWorkspaceAiArchiveService::reportAttempts - 1;
         // Each await stands in a statement of its own: the compiler mishandles awaits inside
         // a conditional expression.
-        Result<TrackerTrainingReport> report = Result<TrackerTrainingReport>::failure(QString());
+        TrackerReportResult report = TrackerReportResult::failure({});
         if (personal)
             report = co_await reports.loadPersonalTrainingReport(userId, playerId, firstSessionId, teamId, teamName);
         else
@@ -561,7 +561,7 @@ QCoro::Task<Result<TrackerTrainingReport>> loadReportWithRetry(TrackerTrainingRe
             co_return report;
         if (report && (report->hasData || !report->players.isEmpty()))
             co_return report;
-        log(u"report attempt %1: %2"_s.arg(attempt + 1).arg(report ? u"no data yet"_s : report.error()));
+        log(u"report attempt %1: %2"_s.arg(attempt + 1).arg(report ? u"no data yet"_s : report.error().message));
         co_await toolkit::Clock::instance().sleep(std::chrono::milliseconds(900 + 700 * attempt));
     }
 }
@@ -819,7 +819,7 @@ QCoro::Task<ArchiveResult> archive(TrackerTrainingReportApi reports, WorkspaceEn
     const auto loaded =
         co_await loadReportWithRetry(reports, personal, playerId, sessionIds, teamId, givenTeamName, userId);
     if (!loaded)
-        co_return ArchiveResult::failure(loaded.error());
+        co_return ArchiveResult::failure(loaded.error().message);
 
     TrainingFacts facts;
     facts.personal = personal;
