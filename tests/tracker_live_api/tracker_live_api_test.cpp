@@ -310,6 +310,24 @@ private Q_SLOTS:
         QCOMPARE(sentBody(request), compact(expected));
     }
 
+    // A write the server refused must never read as stored, whatever the body says.
+    void everyPostFailsOnAServerError_data()
+    {
+        QTest::addColumn<LiveCall>("liveCall");
+        for (const auto &[name, entry] : postCases())
+            QTest::newRow(name.constData()) << entry.first;
+    }
+
+    void everyPostFailsOnAServerError()
+    {
+        QFETCH(LiveCall, liveCall);
+        ScriptedHttpServer server;
+        server.on(path(liveCall.endpoint.toLatin1().constData()),
+                  ScriptedReply::json(QJsonObject{{"success", true}, {"inserted_points", 10}, {"job_id", "4"}}, 500));
+        TrackerLiveApi api(trackerBase(server));
+        QCOMPARE(finish(liveCall.run(api)), QStringLiteral("Сервер ответил ошибкой HTTP 500"));
+    }
+
     void getsAskWithTheirQuery_data()
     {
         QTest::addColumn<LiveCall>("liveCall");
