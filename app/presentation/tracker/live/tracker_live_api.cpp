@@ -4,7 +4,7 @@
 #include "core/json/ordered_json.h"
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
-#include "presentation/tracker/services/polar_heart_rate_ble_service.h"
+#include "presentation/tracker/models/tracker_json_readers.h"
 #include "presentation/tracker/services/tracker_pro_api.h"
 #include "toolkit/clock.h"
 
@@ -16,6 +16,8 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+using tracker_json::orNull;
 
 using Query = QList<QPair<QString, QString>>;
 
@@ -36,12 +38,6 @@ Result<T> failed(const QString &message)
 Status statusOf(const Result<QCborMap> &reply)
 {
     return reply ? success() : Status::failure(reply.error());
-}
-
-template <class T>
-QCborValue orNull(const std::optional<T> &value)
-{
-    return value ? QCborValue(*value) : QCborValue(nullptr);
 }
 
 QCborValue flag(bool value)

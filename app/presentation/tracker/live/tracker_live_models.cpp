@@ -4,6 +4,7 @@
 #include "core/json/ordered_json.h"
 #include "core/result.h"
 #include "presentation/tracker/models/tracker_pro_models.h"
+#include "presentation/tracker/models/tracker_json_readers.h"
 #include "presentation/tracker/services/polar_heart_rate_ble_service.h"
 #include "toolkit/clock.h"
 
@@ -13,6 +14,8 @@
 #include <cmath>
 
 namespace {
+
+using tracker_json::orNull;
 
 using json::Keys;
 
@@ -158,12 +161,6 @@ bool containsAny(const QString &text, std::initializer_list<QStringView> needles
             return true;
     }
     return false;
-}
-
-template <class T>
-QCborValue orNull(const std::optional<T> &value)
-{
-    return value ? QCborValue(*value) : QCborValue(nullptr);
 }
 
 QCborValue flagOrNull(const std::optional<bool> &value)

@@ -4,7 +4,7 @@
 #include "core/network/endpoints.h"
 #include "core/json/ordered_json.h"
 #include "core/network/http_client.h"
-#include "presentation/tracker/services/polar_heart_rate_ble_service.h"
+#include "presentation/tracker/models/tracker_json_readers.h"
 #include "presentation/tracker/services/tracker_pro_api.h"
 
 #include <QCborArray>
@@ -13,6 +13,8 @@
 #include <cmath>
 
 namespace {
+
+using tracker_json::orNull;
 
 const QString emptyBodyText = QStringLiteral("Сервер вернул пустой ответ");
 
@@ -23,12 +25,6 @@ std::optional<qint64> integerOf(const QCborValue &value)
     if (value.isDouble())
         return json::truncated(value.toDouble());
     return json::wholeByText(value);
-}
-
-template <class T>
-QCborValue orNull(const std::optional<T> &value)
-{
-    return value ? QCborValue(*value) : QCborValue(nullptr);
 }
 
 Status statusOf(const Result<QCborMap> &reply)
