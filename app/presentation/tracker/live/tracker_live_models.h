@@ -5,11 +5,12 @@
 #include <QMap>
 #include <QString>
 
+#include "core/result.h"
+
 #include <optional>
 
 class QDateTime;
 struct HeartRateSample;
-template <class T> class Result;
 
 // One row of a team's or a player's live state: a live session with its device, status, last
 // position and running metrics. Reading never fails on the row's content: a value may come
