@@ -131,6 +131,92 @@ private Q_SLOTS:
         QVERIFY(read.routePoints.at(1).breakBefore); // the first of its player, after sorting
     }
 
+    void repeatedPointsAreKeptOnce_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("kept");
+        const auto twoPoints = [](const char *first, const char *second) {
+            return QByteArray(R"({"route_points":[)") + first + ',' + second + "]}";
+        };
+        QTest::newRow("alike to the written digits")
+            << twoPoints(R"({"player_id":9,"time_ms":5,"nx":0.123451,"ny":0.5,"speed_kmh":12.001})",
+                         R"({"player_id":9,"time_ms":5,"nx":0.1234512,"ny":0.5,"speed_kmh":12.004})")
+            << 1;
+        QTest::newRow("x differs in the fifth decimal")
+            << twoPoints(R"({"player_id":9,"time_ms":5,"nx":0.12341,"ny":0.5})",
+                         R"({"player_id":9,"time_ms":5,"nx":0.12342,"ny":0.5})")
+            << 2;
+        QTest::newRow("y differs in the fifth decimal")
+            << twoPoints(R"({"player_id":9,"time_ms":5,"nx":0.5,"ny":0.12341})",
+                         R"({"player_id":9,"time_ms":5,"nx":0.5,"ny":0.12342})")
+            << 2;
+        QTest::newRow("speed differs in the second decimal")
+            << twoPoints(R"({"player_id":9,"time_ms":5,"speed_kmh":12.01})",
+                         R"({"player_id":9,"time_ms":5,"speed_kmh":12.02})")
+            << 2;
+        QTest::newRow("weight differs") << twoPoints(R"({"time_ms":5,"value":1})", R"({"time_ms":5,"value":2})") << 2;
+        QTest::newRow("another time") << twoPoints(R"({"player_id":9,"time_ms":5})", R"({"player_id":9,"time_ms":6})")
+                                      << 2;
+        QTest::newRow("another player") << twoPoints(R"({"player_id":9,"time_ms":5})", R"({"player_id":10,"time_ms":5})")
+                                        << 2;
+        QTest::newRow("name in another letter case")
+            << twoPoints(R"({"name":"Пётр","time_ms":5})", R"({"name":"пётр","time_ms":5})") << 2;
+        QTest::newRow("id 0 names nobody") << twoPoints(R"({"player_id":0,"time_ms":5})", R"({"time_ms":5})") << 1;
+        QTest::newRow("three at one moment, the last repeating the first")
+            << QByteArray(R"({"route_points":[{"player_id":9,"time_ms":5,"nx":0.1},{"player_id":9,"time_ms":5,"nx":0.2},
+                                              {"player_id":9,"time_ms":5,"nx":0.1000001}]})")
+            << 2;
+        QTest::newRow("a player's copy of a report point")
+            << QByteArray(R"({"route_points":[{"player_id":4,"player_name":"Пётр","time_ms":5,"nx":0.25}],
+                              "players":[{"player_id":4,"name":"Пётр","points":[{"time_ms":5,"nx":0.25},
+                                                                                {"time_ms":6,"nx":0.25}]}]})")
+            << 2;
+    }
+
+    void repeatedPointsAreKeptOnce()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, kept);
+        QCOMPARE(report(reply).routePoints.size(), kept);
+    }
+
+    void repeatedHeartRateSamplesAreKeptOnce_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("the same sample")
+            << QByteArray(R"({"hr_timeline":[{"player_id":4,"time_ms":5,"bpm":150},{"player_id":4,"ts_ms":5,"hr":150}]})")
+            << 1;
+        QTest::newRow("another minute")
+            << QByteArray(R"({"hr_timeline":[{"bpm":150,"minute":1},{"bpm":150,"minute":2}]})") << 2;
+        QTest::newRow("other beats") << QByteArray(R"({"hr_timeline":[{"bpm":150},{"bpm":151}]})") << 2;
+        QTest::newRow("another player")
+            << QByteArray(R"({"hr_timeline":[{"player_id":4,"bpm":150},{"player_id":5,"bpm":150}]})") << 2;
+        QTest::newRow("a player's copy of a report sample")
+            << QByteArray(R"({"hr_timeline":[{"player_id":4,"player_name":"Пётр","time_ms":5,"bpm":150}],
+                              "players":[{"player_id":4,"name":"Пётр","hr_points":[{"time_ms":5,"bpm":150}]}]})")
+            << 1;
+    }
+
+    void repeatedHeartRateSamplesAreKeptOnce()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, kept);
+        QCOMPARE(report(reply).heartRatePoints.size(), kept);
+    }
+
+    void pointsWithoutAnIdAreGroupedByNameInAnyCase()
+    {
+        const TrackerTrainingReport read = report(R"({"route_points":[
+            {"name":"Анна","time_ms":1},{"name":"Пётр","time_ms":3},{"name":" пётр ","time_ms":2}]})");
+        QCOMPARE(read.routePoints.size(), 3);
+        QCOMPARE(read.routePoints.at(0).playerName, u"Анна"_s);
+        QCOMPARE(read.routePoints.at(1).timeMs, 2);
+        QCOMPARE(read.routePoints.at(2).timeMs, 3);
+        QVERIFY(read.routePoints.at(1).breakBefore); // the first of its player, after sorting
+        QVERIFY(!read.routePoints.at(2).breakBefore);
+    }
+
     void reportFieldsAndSmallLists()
     {
         const TrackerTrainingReport read = report(R"({

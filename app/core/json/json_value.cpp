@@ -50,10 +50,16 @@ bool isPresent(const QCborValue &value)
     return !value.isUndefined() && !value.isNull() && !value.isInvalid();
 }
 
+QCborValue valueAt(const QCborMap &map, QStringView key)
+{
+    // A raw-data text borrows the key's characters for the look-up instead of allocating.
+    return map.value(QString::fromRawData(key.data(), key.size()));
+}
+
 QCborValue firstPresent(const QCborMap &map, Keys keys)
 {
     for (const QStringView key : keys) {
-        const QCborValue value = map.value(key.toString());
+        const QCborValue value = valueAt(map, key);
         if (isPresent(value))
             return value;
     }

@@ -22,6 +22,9 @@ using Keys = std::initializer_list<QStringView>;
 
 // Absent (undefined), JSON null and invalid all count as no value.
 bool isPresent(const QCborValue &value);
+// The value under a key (undefined when absent). The key is looked up where it lies, never
+// copied: readers look up dozens of alias keys for every element of large lists.
+QCborValue valueAt(const QCborMap &map, QStringView key);
 // The value of the first key that is present; undefined when none is.
 QCborValue firstPresent(const QCborMap &map, Keys keys);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QCborMap>
 #include <QList>
 #include <QMap>

@@ -258,7 +258,7 @@ double numberOf(const QCborValue &value)
 QCborValue firstMeaningful(const QCborMap &object, std::initializer_list<QStringView> keys)
 {
     for (const QStringView key : keys) {
-        const QCborValue value = object.value(key.toString());
+        const QCborValue value = json::valueAt(object, key);
         const QString text = json::presentText(value).trimmed();
         if (!text.isEmpty() && text != u"0")
             return value;
@@ -381,7 +381,7 @@ QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::op
 
     QCborArray timeline;
     for (const QStringView key : {u"timeline", u"heart_rate_timeline", u"hr_timeline"}) {
-        timeline = listValue(heart.value(key.toString()));
+        timeline = listValue(json::valueAt(heart, key));
         if (!timeline.isEmpty())
             break;
     }

@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -288,7 +289,7 @@ template <class Point>
 Point withPlayerIdentity(Point point, const QCborMap &object, std::optional<qint64> playerId,
                          const QString &playerName, bool breakBefore)
 {
-    const auto absent = [&object](QStringView key) { return !json::isPresent(object.value(key.toString())); };
+    const auto absent = [&object](QStringView key) { return !json::isPresent(json::valueAt(object, key)); };
     if (playerId && *playerId > 0 && absent(u"player_id") && absent(u"playerId"))
         point.playerId = playerId;
     if (!playerName.trimmed().isEmpty() && absent(u"player_name") && absent(u"name") && absent(u"player"))
@@ -300,30 +301,55 @@ Point withPlayerIdentity(Point point, const QCborMap &object, std::optional<qint
     return point;
 }
 
-QString pointIdentity(const TrackerReportPoint &point)
+bool hasId(const std::optional<qint64> &id)
 {
-    if (point.playerId && *point.playerId > 0)
-        return u"id:"_s + QString::number(*point.playerId);
-    const QString name = point.playerName.trimmed().toLower();
-    return name.isEmpty() ? u"team"_s : u"name:"_s + name;
+    return id && *id > 0;
+}
+
+// Whose a point is: the player's id when it has one, else the name in any letter case (no name:
+// the team's own points). Values, not a joined text: every point of a reply is grouped by it.
+struct PointOwner
+{
+    qint64 playerId = 0;
+    QString nameKey; // only without an id
+
+    friend bool operator==(const PointOwner &, const PointOwner &) = default;
+    friend size_t qHash(const PointOwner &owner, size_t seed = 0)
+    {
+        return qHashMulti(seed, owner.playerId, owner.nameKey);
+    }
+};
+
+PointOwner pointOwner(const TrackerReportPoint &point)
+{
+    if (hasId(point.playerId))
+        return {*point.playerId, QString()};
+    return {0, point.playerName.trimmed().toLower()};
+}
+
+// The points of each owner in the order they come, owners in the order they first appear.
+QList<QList<TrackerReportPoint>> pointsByOwner(const QList<TrackerReportPoint> &points)
+{
+    QHash<PointOwner, qsizetype> indexOf;
+    QList<QList<TrackerReportPoint>> groups;
+    for (const TrackerReportPoint &point : points) {
+        auto found = indexOf.constFind(pointOwner(point));
+        if (found == indexOf.constEnd()) {
+            found = indexOf.insert(pointOwner(point), groups.size());
+            groups.append(QList<TrackerReportPoint>());
+        }
+        groups[*found].append(point);
+    }
+    return groups;
 }
 
 QList<TrackerReportPoint> normalizeReportPointBreaks(const QList<TrackerReportPoint> &points)
 {
     if (points.size() < 2)
         return points;
-    QStringList order;
-    QHash<QString, QList<TrackerReportPoint>> groups;
-    for (const TrackerReportPoint &point : points) {
-        const QString identity = pointIdentity(point);
-        if (!groups.contains(identity))
-            order.append(identity);
-        groups[identity].append(point);
-    }
     QList<TrackerReportPoint> result;
     result.reserve(points.size());
-    for (const QString &identity : std::as_const(order)) {
-        QList<TrackerReportPoint> group = groups.value(identity);
+    for (QList<TrackerReportPoint> &group : pointsByOwner(points)) {
         const bool timed = std::any_of(group.cbegin(), group.cend(), [](const auto &p) { return p.timeMs > 0; });
         if (timed) {
             std::stable_sort(group.begin(), group.end(),
@@ -340,34 +366,75 @@ QList<TrackerReportPoint> normalizeReportPointBreaks(const QList<TrackerReportPo
     return result;
 }
 
-QString pointKey(const TrackerReportPoint &point)
+// Whether two reals read alike written with `decimals` fixed decimals; equal bits need no text.
+bool sameDigits(double a, double b, int decimals)
 {
-    return QStringList{QString::number(point.playerId.value_or(0)), point.playerName, QString::number(point.timeMs),
-                       QString::number(point.x, 'f', 5), QString::number(point.y, 'f', 5),
-                       QString::number(point.speedKmh, 'f', 2), QString::number(point.value, 'f', 2)}
-        .join(u'|');
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b)
+           || QString::number(a, 'f', decimals) == QString::number(b, 'f', decimals);
 }
+
+// The points of a reply without repeats. A point repeats a kept one when both name the same
+// player (id, or 0 for none, and name as sent) at the same time, and agree in x and y to 5
+// decimals and in speed and weight to 2. Kept points are indexed by player and time, so the
+// decimals are compared only between the few points that share both.
+class DistinctPoints
+{
+public:
+    // Keeps the point unless it repeats one kept already.
+    void add(const TrackerReportPoint &point)
+    {
+        const Moment moment{point.playerId.value_or(0), point.playerName, point.timeMs};
+        const auto found = m_latestAt.constFind(moment);
+        const qsizetype latest = found == m_latestAt.constEnd() ? -1 : *found;
+        for (qsizetype kept = latest; kept >= 0; kept = m_earlierAtSameMoment.at(kept)) {
+            if (sameFix(m_points.at(kept), point))
+                return;
+        }
+        m_earlierAtSameMoment.append(latest);
+        m_latestAt.insert(moment, m_points.size());
+        m_points.append(point);
+    }
+
+    const QList<TrackerReportPoint> &points() const { return m_points; }
+
+private:
+    struct Moment
+    {
+        qint64 playerId;
+        QString playerName;
+        qint64 timeMs;
+
+        friend bool operator==(const Moment &, const Moment &) = default;
+        friend size_t qHash(const Moment &moment, size_t seed = 0)
+        {
+            return qHashMulti(seed, moment.playerId, moment.playerName, moment.timeMs);
+        }
+    };
+
+    static bool sameFix(const TrackerReportPoint &a, const TrackerReportPoint &b)
+    {
+        return sameDigits(a.x, b.x, 5) && sameDigits(a.y, b.y, 5) && sameDigits(a.speedKmh, b.speedKmh, 2)
+               && sameDigits(a.value, b.value, 2);
+    }
+
+    QList<TrackerReportPoint> m_points;
+    QList<qsizetype> m_earlierAtSameMoment; // per kept point: the one kept before it at its moment, or -1
+    QHash<Moment, qsizetype> m_latestAt;    // the latest kept point of each moment
+};
 
 // The route points (or, with `heatmap`, the heat-map points) of the report's own lists and of
 // every player's, without duplicates, in segments per player.
 QList<TrackerReportPoint> combinedReportPointList(const QCborMap &report, bool heatmap)
 {
-    QList<TrackerReportPoint> points;
-    QSet<QString> seen;
-    const auto add = [&points, &seen](const QCborValue &raw, std::optional<qint64> playerId, const QString &name) {
+    DistinctPoints distinct;
+    const auto add = [&distinct](const QCborValue &raw, std::optional<qint64> playerId, const QString &name) {
         bool first = true;
         for (const QCborValue &element : asList(raw)) {
             if (!element.isMap())
                 continue;
             const QCborMap object = element.toMap();
-            const TrackerReportPoint point =
-                withPlayerIdentity(TrackerReportPoint::fromJson(object), object, playerId, name, first);
+            distinct.add(withPlayerIdentity(TrackerReportPoint::fromJson(object), object, playerId, name, first));
             first = false;
-            const QString key = pointKey(point);
-            if (seen.contains(key))
-                continue;
-            seen.insert(key);
-            points.append(point);
         }
     };
     const QList<QCborValue> reportLists =
@@ -394,13 +461,30 @@ QList<TrackerReportPoint> combinedReportPointList(const QCborMap &report, bool h
                                                   u"timeline"});
         add(raw, playerId, playerDisplayName(player));
     }
-    return normalizeReportPointBreaks(points);
+    return normalizeReportPointBreaks(distinct.points());
 }
+
+// A heart-rate sample repeats another with the same player (id, or 0 for none, and name as
+// sent), time, minute and beats.
+struct HeartRateSampleKey
+{
+    qint64 playerId;
+    QString playerName;
+    qint64 timeMs;
+    qint64 minute;
+    qint64 bpm;
+
+    friend bool operator==(const HeartRateSampleKey &, const HeartRateSampleKey &) = default;
+    friend size_t qHash(const HeartRateSampleKey &key, size_t seed = 0)
+    {
+        return qHashMulti(seed, key.playerId, key.playerName, key.timeMs, key.minute, key.bpm);
+    }
+};
 
 QList<TrackerHeartRatePoint> combinedHrPointList(const QCborMap &report)
 {
     QList<TrackerHeartRatePoint> points;
-    QSet<QString> seen;
+    QSet<HeartRateSampleKey> seen;
     const auto add = [&points, &seen](const QCborValue &raw, std::optional<qint64> playerId, const QString &name) {
         for (const QCborValue &element : asList(raw)) {
             if (!element.isMap())
@@ -410,10 +494,8 @@ QList<TrackerHeartRatePoint> combinedHrPointList(const QCborMap &report)
                 withPlayerIdentity(TrackerHeartRatePoint::fromJson(object), object, playerId, name, false);
             if (point.bpm <= 0)
                 continue;
-            const QString key = QStringList{QString::number(point.playerId.value_or(0)), point.playerName,
-                                            QString::number(point.timeMs), QString::number(point.minute),
-                                            QString::number(point.bpm)}
-                                    .join(u'|');
+            const HeartRateSampleKey key{point.playerId.value_or(0), point.playerName, point.timeMs, point.minute,
+                                         point.bpm};
             if (seen.contains(key))
                 continue;
             seen.insert(key);
@@ -452,11 +534,6 @@ QString reportEventTitle(const QString &kind)
         {u"stop"_s, u"Остановка"_s},
     };
     return titles.value(kind, u"Событие"_s);
-}
-
-bool hasId(const std::optional<qint64> &id)
-{
-    return id && *id > 0;
 }
 
 QString reportEventPlayerName(const std::optional<qint64> &playerId, const QString &name,
@@ -717,34 +794,16 @@ public:
     {
         if (routePoints.size() < 2)
             return {};
-        for (QList<TrackerReportPoint> &group : groupsByPlayer(routePoints))
+        for (QList<TrackerReportPoint> &group : pointsByOwner(routePoints)) {
+            std::stable_sort(group.begin(), group.end(),
+                             [](const auto &a, const auto &b) { return a.timeMs < b.timeMs; });
             walk(group);
+        }
         keepNewest(m_events);
         return m_events;
     }
 
 private:
-    static QList<QList<TrackerReportPoint>> groupsByPlayer(const QList<TrackerReportPoint> &points)
-    {
-        QHash<QString, qsizetype> indexOf;
-        QList<QList<TrackerReportPoint>> groups;
-        for (const TrackerReportPoint &point : points) {
-            const QString key = hasId(point.playerId) ? u"p:"_s + QString::number(*point.playerId)
-                                                      : u"n:"_s + point.playerName.trimmed().toLower();
-            auto found = indexOf.constFind(key);
-            if (found == indexOf.constEnd()) {
-                found = indexOf.insert(key, groups.size());
-                groups.append(QList<TrackerReportPoint>());
-            }
-            groups[*found].append(point);
-        }
-        for (auto &group : groups) {
-            std::stable_sort(group.begin(), group.end(),
-                             [](const auto &a, const auto &b) { return a.timeMs < b.timeMs; });
-        }
-        return groups;
-    }
-
     // The pair of fixes an event is found at; its name and heart rate are looked up only for
     // an event that is kept.
     struct Moment
@@ -1018,7 +1077,7 @@ TrackerTrainingPlayerRow TrackerTrainingPlayerRow::fromJson(const QCborMap &row)
     const QCborValue zonesValue =
         firstPresentOf({json::firstPresent(row, {u"hr_zones", u"zones"}), hr.value(u"zones"_s)});
     const QCborMap zones = zonesValue.isMap() ? zonesValue.toMap() : QCborMap();
-    const auto h = [&hr](QStringView key) { return hr.value(key.toString()); };
+    const auto h = [&hr](QStringView key) { return json::valueAt(hr, key); };
 
     TrackerTrainingPlayerRow result;
     result.playerId = json::wholeByText(json::firstPresent(row, {u"player_id", u"playerId", u"id"}));
@@ -1085,7 +1144,7 @@ TrackerReportSummary TrackerReportSummary::fromJson(const QCborMap &object)
 {
     const QCborValue heartValue = json::firstPresent(object, {u"heart_rate", u"hr", u"polar", u"heart_rate_summary"});
     const QCborMap hr = heartValue.isMap() ? heartValue.toMap() : QCborMap();
-    const auto h = [&hr](QStringView key) { return hr.value(key.toString()); };
+    const auto h = [&hr](QStringView key) { return json::valueAt(hr, key); };
 
     TrackerReportSummary summary;
     summary.averageDistanceM =
