@@ -5,6 +5,7 @@
 #include "presentation/home_container_screen/home_container_screen.h"
 #include "presentation/login_screen/binding/login_binding.h"
 #include "presentation/login_screen/login_screen.h"
+#include "presentation/my_schools_screen/my_schools_screen.h"
 #include "presentation/profile_screen/binding/profile_binding.h"
 #include "presentation/profile_screen/profile_screen.h"
 #include "presentation/sign_up_screen/binding/sign_up_binding.h"
@@ -133,7 +134,7 @@ const QList<toolkit::RoutePage> &AppRoutes::pages()
         {u"/edit_player_screen"_s, placeholder(u"EditPlayerScreen"_s, u"/edit_player_screen"_s), {}, toolkit::PageTransition::Default},  // 54
         {u"/myBookingsScreen"_s, placeholder(u"MyBookingsScreen"_s, u"/myBookingsScreen"_s), {}, toolkit::PageTransition::RightToLeft},  // 55
         {u"/bookings_for_my_venues_screen"_s, placeholder(u"BookingsForMyVenuesScreen"_s, u"/bookings_for_my_venues_screen"_s), {}, toolkit::PageTransition::Default},  // 56
-        {u"/mySchoolsScreen"_s, placeholder(u"MySchoolsScreen"_s, u"/mySchoolsScreen"_s), {}, toolkit::PageTransition::Default},  // 57
+        {u"/mySchoolsScreen"_s, [](const QVariant &) -> QWidget * { return new MySchoolsScreen(); }, {}, toolkit::PageTransition::Default},  // 57
         {u"/teamDescriptionScreen"_s, placeholder(u"TeamDescriptionScreen"_s, u"/teamDescriptionScreen"_s), {}, toolkit::PageTransition::Default},  // 58
         {u"/teamMatchesScreen"_s, placeholder(u"TeamMatchesScreen"_s, u"/teamMatchesScreen"_s), {}, toolkit::PageTransition::Default},  // 59
         {u"/teamManagementScreen"_s, placeholder(u"TeamManagementScreen"_s, u"/teamManagementScreen"_s), {}, toolkit::PageTransition::Default},  // 60
