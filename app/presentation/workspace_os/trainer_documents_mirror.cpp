@@ -33,9 +33,15 @@ qint64 documentId(const QCborMap &document)
 }
 
 // Payloads travel through JSON: the same content may come back with its keys in another order.
+// The reader marks every stored payload with its server id; those marks are never written.
 bool sameContent(const std::optional<QCborMap> &stored, const QCborMap &wanted)
 {
-    return stored && QCborValue(*stored).toJsonValue() == QCborValue(wanted).toJsonValue();
+    if (!stored)
+        return false;
+    QCborMap content = *stored;
+    content.remove(QStringLiteral("_workspace_server_id"));
+    content.remove(QStringLiteral("_workspace_server"));
+    return QCborValue(content).toJsonValue() == QCborValue(wanted).toJsonValue();
 }
 
 bool sameNode(const WorkspaceFinderNode &stored, const WorkspaceFinderNode &wanted)
