@@ -22,6 +22,18 @@ QCborMap trainer()
 
 const QString plansPath = QStringLiteral("/api/get_latest_training_plans.php");
 
+// Runs the task while the test's event loop turns; true once it has ended.
+bool ran(QCoro::Task<void> task)
+{
+    bool done = false;
+    [](QCoro::Task<void> inner, bool &flag) -> QCoro::Task<void> {
+        co_await std::move(inner);
+        flag = true;
+    }(std::move(task), done);
+    QTest::qWaitFor([&done] { return done; }, 10000);
+    return done;
+}
+
 } // namespace
 
 class TrainerScreenTest : public workspace_testing::ServerTestCase
@@ -129,8 +141,8 @@ private Q_SLOTS:
         const QString nodeId = browser->folders().first().nodeId;
 
         // The rename starts while the load's write-back may still run: it must win.
-        QCoro::waitFor(browser->renameFolder(nodeId, QStringLiteral("  Майский сбор ")));
-        QCoro::waitFor(browser->settled());
+        QVERIFY(ran(browser->renameFolder(nodeId, QStringLiteral("  Майский сбор "))));
+        QVERIFY(ran(browser->settled()));
         QCOMPARE(browser->folders().first().title, QStringLiteral("Майский сбор"));
         QJsonObject stored;
         for (const auto &node : workspace.nodes) {
@@ -142,14 +154,15 @@ private Q_SLOTS:
         browser->load();
         QTRY_VERIFY(!browser->isLoading());
         QCOMPARE(browser->folders().first().title, QStringLiteral("Майский сбор"));
-        QCoro::waitFor(browser->settled());
+        QVERIFY(ran(browser->settled()));
 
         workspace.failWrites = true;
-        QCoro::waitFor(browser->renameFolder(nodeId, QStringLiteral("Июнь")));
+        QVERIFY(ran(browser->renameFolder(nodeId, QStringLiteral("Июнь"))));
         QCOMPARE(browser->folders().first().title, QStringLiteral("Майский сбор"));
         auto titles = browser->findChildren<QLabel *>(QStringLiteral("folderRowTitle"));
         QCOMPARE(titles.size(), 1);
         QCOMPARE(titles.first()->text(), QStringLiteral("Майский сбор"));
+        QVERIFY(!browser->findChild<QLabel *>(QStringLiteral("folderBrowserMessage"))->isHidden());
     }
 };
 

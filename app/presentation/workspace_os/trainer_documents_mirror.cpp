@@ -210,7 +210,12 @@ QCoro::Task<void> TrainerDocumentsMirror::syncDocuments(Rows documents)
         // An unchanged mirror is left alone: opening the section must not rewrite every document.
         if (stored && sameNode(*stored, mirror))
             continue;
-        const Status written = stored ? co_await storage.updateNode(mirror) : co_await storage.createNode(mirror);
+        // GCC 12 mishandles co_await inside a conditional expression: one await per statement.
+        Status written = success();
+        if (stored)
+            written = co_await storage.updateNode(mirror);
+        else
+            written = co_await storage.createNode(mirror);
         if (!written.ok())
             co_return;
     }

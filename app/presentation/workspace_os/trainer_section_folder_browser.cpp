@@ -5,7 +5,6 @@
 #include "presentation/workspace_os/velmoranda_workspace_icon.h"
 #include "presentation/workspace_os/workspace_server_storage.h"
 #include "toolkit/navigator.h"
-#include "toolkit/snack_bar.h"
 
 #include <QCborValue>
 #include <QDialog>
@@ -100,6 +99,10 @@ TrainerSectionFolderBrowser::TrainerSectionFolderBrowser(Inputs inputs, QWidget 
     connect(m_refresh, &QPushButton::clicked, this, [this] { load(); });
     header->addWidget(m_refresh);
     layout->addLayout(header);
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("folderBrowserMessage"));
+    m_message->hide();
+    layout->addWidget(m_message);
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -268,7 +271,12 @@ QCoro::Task<void> TrainerSectionFolderBrowser::syncFolders(QList<TrainerAutoFold
         }
         const WorkspaceFinderNode node(folder.nodeId, folder.title, folder.subtitle, WorkspaceFinderNodeKind::folder,
                                        {.payload = payload, .parentId = parentKey});
-        const Status written = stored ? co_await storage.updateNode(node) : co_await storage.createNode(node);
+        // GCC 12 mishandles co_await inside a conditional expression: one await per statement.
+        Status written = success();
+        if (stored)
+            written = co_await storage.updateNode(node);
+        else
+            written = co_await storage.createNode(node);
         if (!guard || !written.ok())
             co_return;
     }
@@ -306,7 +314,12 @@ QCoro::Task<void> TrainerSectionFolderBrowser::renameFolder(QString nodeId, QStr
         payload.insert(QStringLiteral("_trainer_custom_title"), true);
         const WorkspaceFinderNode node(nodeId, newTitle, renamed.subtitle, WorkspaceFinderNodeKind::folder,
                                        {.payload = payload, .parentId = sectionParentKey()});
-        saved = (stored ? co_await storage.updateNode(node) : co_await storage.createNode(node)).ok();
+        Status written = success();
+        if (stored)
+            written = co_await storage.updateNode(node);
+        else
+            written = co_await storage.createNode(node);
+        saved = written.ok();
     }
     if (!guard || saved)
         co_return;
@@ -315,7 +328,8 @@ QCoro::Task<void> TrainerSectionFolderBrowser::renameFolder(QString nodeId, QStr
             folder.title = oldTitle;
     }
     rebuild();
-    toolkit::SnackBar::show(this, QStringLiteral("Папка"), QStringLiteral("Не удалось переименовать папку. Прежнее название восстановлено."));
+    m_message->setText(QStringLiteral("Не удалось переименовать папку. Прежнее название восстановлено."));
+    m_message->show();
 }
 
 QCoro::Task<void> TrainerSectionFolderBrowser::settled()

@@ -84,5 +84,6 @@ private:
 
     QPushButton *m_refresh = nullptr;
     QLabel *m_footer = nullptr;
+    QLabel *m_message = nullptr;
     QVBoxLayout *m_body = nullptr;
 };
