@@ -2,6 +2,14 @@
 # share (property rows, workspace icons, the workspace page) and the record pages they open.
 velmoranda_app_module(NAME workspace_projects
   SOURCES
+    presentation/workspace_os/trainer_documents_mirror.cpp
+    presentation/workspace_os/trainer_documents_mirror.h
+    presentation/workspace_os/trainer_project_records.cpp
+    presentation/workspace_os/trainer_project_records.h
+    presentation/workspace_os/trainer_section_folder_browser.cpp
+    presentation/workspace_os/trainer_section_folder_browser.h
+    presentation/workspace_os/velmoranda_trainer_project_screen.cpp
+    presentation/workspace_os/velmoranda_trainer_project_screen.h
     presentation/workspace_os/velmoranda_workspace_folder_icon.cpp
     presentation/workspace_os/velmoranda_workspace_folder_icon.h
     presentation/workspace_os/velmoranda_workspace_icon.cpp
@@ -39,5 +47,7 @@ velmoranda_app_module(NAME workspace_projects
     presentation/workspace_os/workspace_player_project_screen.h
     presentation/team_matches_screen/team_match_player_avatar.cpp
     presentation/team_matches_screen/team_match_player_avatar.h
+    presentation/workspace_os/workspace_serial_queue.cpp
+    presentation/workspace_os/workspace_serial_queue.h
   DEPENDS app_workspace_data app_ui app_core velmoranda_toolkit
   QT Widgets)

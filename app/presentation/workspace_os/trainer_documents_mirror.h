@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/result.h"
+#include "presentation/workspace_os/trainer_project_records.h"
+#include "presentation/workspace_os/workspace_serial_queue.h"
+
+#include <QCborMap>
+#include <QList>
+
+#include <qcoro/qcorotask.h>
+
+class WorkspaceServerStorage;
+
+// Mirrors a trainer's HR documents into the club's document workspace: one folder node per
+// trainer under the workspace's documents folder and one document node per HR document in it.
+// Workspace failures are dropped; a failed HR read touches no mirror. All runs of one screen
+// go through one queue, so two syncs never both decide from the same read.
+class TrainerDocumentsMirror
+{
+public:
+    using Rows = QList<QCborMap>;
+
+    TrainerDocumentsMirror(qint64 clubId, qint64 userId);
+
+    void setTrainer(QCborMap trainer) { m_trainer = std::move(trainer); }
+
+    static QString documentsFolderId(qint64 trainerId);
+    static QString mirrorId(qint64 trainerId, const QCborMap &document, int index);
+    static QString documentTitle(const QCborMap &document);
+    static QString documentSubtitle(const QCborMap &document);
+    static QString documentFileUrl(const QCborMap &document);
+
+    QCoro::Task<void> ensureDocumentsFolder();
+    // The HR documents, mirrored on the way; an empty list when they cannot be read.
+    QCoro::Task<Rows> loadDocumentsLinked();
+    QCoro::Task<void> syncDocuments(Rows documents);
+    // Uploads the files, then reads and mirrors again; the upload's failure is passed on.
+    QCoro::Task<Status> uploadDocuments(QStringList paths);
+
+private:
+    QCoro::Task<bool> ensureFolderNow(const WorkspaceServerStorage &storage);
+    TrainerProjectRecords records() const { return TrainerProjectRecords(m_trainer, m_clubId); }
+    bool hasScope() const;
+
+    qint64 m_clubId;
+    qint64 m_userId;
+    QCborMap m_trainer;
+    std::unique_ptr<WorkspaceSerialQueue> m_queue;
+};

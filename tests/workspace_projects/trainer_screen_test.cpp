@@ -1,0 +1,171 @@
+#include "presentation/workspace_os/trainer_section_folder_browser.h"
+#include "presentation/workspace_os/velmoranda_trainer_project_screen.h"
+#include "tests/support/test_registry.h"
+#include "tests/support/widget_helpers.h"
+#include "tests/workspace_data/workspace_test_support.h"
+#include "tests/workspace_projects/fake_workspace.h"
+#include "toolkit/navigator.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using testing::ScriptedReply;
+
+namespace {
+
+QCborMap trainer()
+{
+    return QCborMap{{QStringLiteral("id"), 7}, {QStringLiteral("name"), QStringLiteral("Тренер Б")}};
+}
+
+const QString plansPath = QStringLiteral("/api/get_latest_training_plans.php");
+
+// Runs the task while the test's event loop turns; true once it has ended.
+bool ran(QCoro::Task<void> task)
+{
+    bool done = false;
+    [](QCoro::Task<void> inner, bool &flag) -> QCoro::Task<void> {
+        co_await std::move(inner);
+        flag = true;
+    }(std::move(task), done);
+    QTest::qWaitFor([&done] { return done; }, 10000);
+    return done;
+}
+
+} // namespace
+
+class TrainerScreenTest : public workspace_testing::ServerTestCase
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QWidget> m_window;
+    toolkit::Navigator *m_navigator = nullptr;
+    VelmorandaTrainerProjectScreen *m_screen = nullptr;
+
+    void showScreen(int width)
+    {
+        m_navigator = new toolkit::Navigator({});
+        m_navigator->setAnimationsEnabled(false);
+        m_screen = new VelmorandaTrainerProjectScreen(trainer(), 3, {}, {}, {}, {}, 9);
+        m_navigator->push(m_screen, QStringLiteral("/trainer"));
+        m_window.reset(testing::showInWindow(m_navigator, QSize(width, 700)));
+    }
+
+    TrainerSectionFolderBrowser *openPlans()
+    {
+        testing::click(testing::findByName<QPushButton>(m_screen, QStringLiteral("trainerSectionTile_plans")));
+        return m_navigator->currentPage()->findChild<TrainerSectionFolderBrowser *>();
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        m_window.reset();
+        ServerTestCase::cleanup();
+    }
+
+    void layoutTurnsCompactBelow620_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("headerHeight");
+        QTest::newRow("619") << 619 << true << 62;
+        QTest::newRow("620") << 620 << false << 70;
+    }
+
+    void layoutTurnsCompactBelow620()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, compact);
+        QFETCH(int, headerHeight);
+        showScreen(width);
+        QCOMPARE(m_screen->width(), width);
+        QCOMPARE(m_screen->isCompact(), compact);
+        QCOMPARE(testing::findByName(m_screen, QStringLiteral("trainerProjectHeader"))->height(), headerHeight);
+    }
+
+    void profileRefreshReplacesTheHeader()
+    {
+        m_server->on(QStringLiteral("/api/get_trainer_profile.php"),
+                     ScriptedReply::json(QJsonObject{{"success", true},
+                                                     {"trainer", QJsonObject{{"last_name", "Иванова"}, {"first_name", "Анна"},
+                                                                             {"position", "Вратари"}}}}));
+        showScreen(800);
+        auto *name = testing::findByName<QLabel>(m_screen, QStringLiteral("trainerProjectName"));
+        QCOMPARE(name->text(), QStringLiteral("Тренер Б"));
+        QTRY_COMPARE(name->text(), QStringLiteral("Иванова Анна"));
+        QCOMPARE(testing::findByName<QLabel>(m_screen, QStringLiteral("trainerProjectRole"))->text(), QStringLiteral("Вратари"));
+    }
+
+    void folderBrowserShowsAFailedReadAndRetries_data()
+    {
+        QTest::addColumn<ScriptedReply>("failure");
+        QTest::newRow("html") << ScriptedReply::html(502);
+        QTest::newRow("not an object") << ScriptedReply::raw("[1,2");
+    }
+
+    void folderBrowserShowsAFailedReadAndRetries()
+    {
+        QFETCH(ScriptedReply, failure);
+        FakeWorkspace workspace;
+        workspace.install(*m_server);
+        m_server->enqueue(plansPath, failure);
+        m_server->on(plansPath, ScriptedReply::json(QJsonObject{
+                                    {"success", true},
+                                    {"plans", QJsonArray{QJsonObject{{"id", 1}, {"theme", "Пас"}, {"plan_date", "2024-05-01"}}}}}));
+        showScreen(800);
+        TrainerSectionFolderBrowser *browser = openPlans();
+        QVERIFY(browser);
+        QTRY_VERIFY(browser->findChild<QPushButton *>(QStringLiteral("folderBrowserRetry")));
+        QVERIFY(!browser->findChild<QLabel *>(QStringLiteral("folderBrowserError"))->text().isEmpty());
+        testing::click(browser->findChild<QPushButton *>(QStringLiteral("folderBrowserRetry")));
+        QTRY_COMPARE(browser->folders().size(), 1);
+        QCOMPARE(browser->folders().first().title, QStringLiteral("01.05.2024"));
+        QCOMPARE(browser->folders().first().nodeId, QStringLiteral("local-folder:trainer-auto:7:plans:date:2024-05-01"));
+        QTRY_VERIFY(workspace.ids().contains(browser->folders().first().nodeId));
+    }
+
+    void renameSurvivesTheBackgroundWriteAndRestoresOnFailure()
+    {
+        FakeWorkspace workspace;
+        workspace.install(*m_server);
+        m_server->on(plansPath, ScriptedReply::json(QJsonObject{
+                                    {"success", true},
+                                    {"plans", QJsonArray{QJsonObject{{"id", 1}, {"theme", "Пас"}, {"plan_date", "2024-05-01"}}}}}));
+        showScreen(800);
+        TrainerSectionFolderBrowser *browser = openPlans();
+        QTRY_COMPARE(browser->folders().size(), 1);
+        const QString nodeId = browser->folders().first().nodeId;
+
+        // The rename starts while the load's write-back may still run: it must win.
+        QVERIFY(ran(browser->renameFolder(nodeId, QStringLiteral("  Майский сбор "))));
+        QVERIFY(ran(browser->settled()));
+        QCOMPARE(browser->folders().first().title, QStringLiteral("Майский сбор"));
+        QJsonObject stored;
+        for (const auto &node : workspace.nodes) {
+            if (node.value(QStringLiteral("client_uid")).toString() == nodeId)
+                stored = node;
+        }
+        QCOMPARE(stored.value(QStringLiteral("title")).toString(), QStringLiteral("Майский сбор"));
+
+        browser->load();
+        QTRY_VERIFY(!browser->isLoading());
+        QCOMPARE(browser->folders().first().title, QStringLiteral("Майский сбор"));
+        QVERIFY(ran(browser->settled()));
+
+        workspace.failWrites = true;
+        QVERIFY(ran(browser->renameFolder(nodeId, QStringLiteral("Июнь"))));
+        QCOMPARE(browser->folders().first().title, QStringLiteral("Майский сбор"));
+        auto titles = browser->findChildren<QLabel *>(QStringLiteral("folderRowTitle"));
+        QCOMPARE(titles.size(), 1);
+        QCOMPARE(titles.first()->text(), QStringLiteral("Майский сбор"));
+        QVERIFY(!browser->findChild<QLabel *>(QStringLiteral("folderBrowserMessage"))->isHidden());
+    }
+};
+
+VELMORANDA_TEST(TrainerScreenTest)
+
+#include "trainer_screen_test.moc"
