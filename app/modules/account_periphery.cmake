@@ -1,7 +1,9 @@
 # The account's periphery: the splash, the interface kit index, the settings page, the coach's
-# programs, and the shared load-failure view.
+# programs, the shared load-failure view and the typed-word reset confirmation.
 velmoranda_app_module(NAME account_periphery
   SOURCES
+    core/utils/confirm_dialogs.cpp
+    core/utils/confirm_dialogs.h
     presentation/account_periphery/back_app_bar.cpp
     presentation/account_periphery/back_app_bar.h
     presentation/app_navigation_screen/app_navigation_screen.cpp
