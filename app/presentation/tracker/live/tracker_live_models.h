@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QCborMap>
 #include <QList>
 #include <QMap>
@@ -9,7 +11,6 @@
 
 class QDateTime;
 struct HeartRateSample;
-template <class T> class Result;
 
 // One row of a team's or a player's live state: a live session with its device, status, last
 // position and running metrics. Reading never fails on the row's content: a value may come
