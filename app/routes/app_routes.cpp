@@ -1,5 +1,7 @@
 #include "routes/app_routes.h"
 
+#include "presentation/app_navigation_screen/app_navigation_screen.h"
+#include "presentation/app_navigation_screen/binding/app_navigation_binding.h"
 #include "presentation/club_workspace/club_workspace_screen.h"
 #include "presentation/home_container_screen/binding/home_container_binding.h"
 #include "presentation/home_container_screen/home_container_screen.h"
@@ -7,9 +9,14 @@
 #include "presentation/login_screen/login_screen.h"
 #include "presentation/my_schools_screen/my_schools_screen.h"
 #include "presentation/profile_screen/binding/profile_binding.h"
+#include "presentation/my_programs_screen/my_programs_screen.h"
 #include "presentation/profile_screen/profile_screen.h"
+#include "presentation/settings_screen/binding/settings_binding.h"
+#include "presentation/settings_screen/settings_screen.h"
 #include "presentation/sign_up_screen/binding/sign_up_binding.h"
 #include "presentation/sign_up_screen/sign_up_screen.h"
+#include "presentation/splash_screen/binding/splash_binding.h"
+#include "presentation/splash_screen/splash_screen.h"
 #include "presentation/workspace_hub/workspace_hub_screen.h"
 #include "widgets/placeholder_page.h"
 #include "routes/route_error_page.h"
@@ -79,7 +86,7 @@ const QList<toolkit::RoutePage> &AppRoutes::pages()
 {
     static const QList<toolkit::RoutePage> table{
         {u"/login_screen"_s, [](const QVariant &) -> QWidget * { return new LoginScreen(); }, {LoginBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 1
-        {u"/splash_screen"_s, placeholder(u"SplashScreen"_s, u"/splash_screen"_s), {pendingBinding(u"SplashBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 2
+        {u"/splash_screen"_s, [](const QVariant &) { return new SplashScreen; }, {SplashBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 2
         {u"/sign_up_screen"_s, [](const QVariant &) -> QWidget * { return new SignUpScreen(); }, {SignUpBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 3
         {u"/forgot_password_screen"_s, placeholder(u"ForgotPasswordScreen"_s, u"/forgot_password_screen"_s), {pendingBinding(u"ForgotPasswordBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 4
         {u"/verification_screen"_s, placeholder(u"VerificationScreen"_s, u"/verification_screen"_s), {pendingBinding(u"VerificationBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 5
@@ -114,7 +121,7 @@ const QList<toolkit::RoutePage> &AppRoutes::pages()
         {u"/workspace_hub_screen"_s, [](const QVariant &) -> QWidget * { return new WorkspaceHubScreen(); }, {}, toolkit::PageTransition::Fade},  // 34
         {u"/my_profile_screen"_s, placeholder(u"MyProfileScreen"_s, u"/my_profile_screen"_s), {pendingBinding(u"MyProfileBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 35
         {u"/edit_profile_screen"_s, placeholder(u"EditProfileScreen"_s, u"/edit_profile_screen"_s), {pendingBinding(u"EditProfileBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 36
-        {u"/settings_screen"_s, placeholder(u"SettingsScreen"_s, u"/settings_screen"_s), {pendingBinding(u"SettingsBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 37
+        {u"/settings_screen"_s, [](const QVariant &) { return new SettingsScreen; }, {SettingsBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 37
         {u"/privacy_policy_screen"_s, placeholder(u"PrivacyPolicyScreen"_s, u"/privacy_policy_screen"_s), {pendingBinding(u"PrivacyPolicyBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 38
         {u"/help_screen"_s, placeholder(u"HelpScreen"_s, u"/help_screen"_s), {pendingBinding(u"HelpBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 39
         {u"/about_us_screen"_s, placeholder(u"AboutUsScreen"_s, u"/about_us_screen"_s), {pendingBinding(u"AboutUsBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 40
@@ -124,11 +131,11 @@ const QList<toolkit::RoutePage> &AppRoutes::pages()
         {u"/ground_category_screen"_s, placeholder(u"GroundCategoryScreen"_s, u"/ground_category_screen"_s), {pendingBinding(u"GroundCategoryBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 44
         {u"/add_photos_screen"_s, placeholder(u"AddPhotosScreen"_s, u"/add_photos_screen"_s), {pendingBinding(u"AddPhotosBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 45
         {u"/success_popup_screen"_s, placeholder(u"SuccessPopupScreen"_s, u"/success_popup_screen"_s), {pendingBinding(u"SuccessPopupBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 46
-        {u"/app_navigation_screen"_s, placeholder(u"AppNavigationScreen"_s, u"/app_navigation_screen"_s), {pendingBinding(u"AppNavigationBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 47
-        {u"/initialRoute"_s, placeholder(u"SplashScreen"_s, u"/initialRoute"_s), {pendingBinding(u"SplashBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 48
+        {u"/app_navigation_screen"_s, [](const QVariant &) { return new AppNavigationScreen; }, {AppNavigationBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 47
+        {u"/initialRoute"_s, [](const QVariant &) { return new SplashScreen; }, {SplashBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 48
         {u"/my_grounds_screen"_s, placeholder(u"MyGroundsScreen"_s, u"/my_grounds_screen"_s), {pendingBinding(u"MyGroundsBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 49
         {u"/myTeamScreen"_s, placeholder(u"MyTeamScreen"_s, u"/myTeamScreen"_s), {pendingBinding(u"MyTeamBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 50
-        {u"/myProgramsScreen"_s, placeholder(u"MyProgramsScreen"_s, u"/myProgramsScreen"_s), {}, toolkit::PageTransition::Default},  // 51
+        {u"/myProgramsScreen"_s, [](const QVariant &) { return new MyProgramsScreen; }, {}, toolkit::PageTransition::Default},  // 51
         {u"/createTeamScreen"_s, placeholder(u"CreateTeamScreen"_s, u"/createTeamScreen"_s), {}, toolkit::PageTransition::RightToLeft},  // 52
         {u"/player_profile_screen"_s, buildPlayerProfileScreen, {}, toolkit::PageTransition::RightToLeft},  // 53
         {u"/edit_player_screen"_s, placeholder(u"EditPlayerScreen"_s, u"/edit_player_screen"_s), {}, toolkit::PageTransition::Default},  // 54

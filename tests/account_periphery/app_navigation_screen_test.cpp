@@ -1,0 +1,131 @@
+#include "presentation/app_navigation_screen/app_navigation_screen.h"
+#include "tests/account_periphery/periphery_fixture.h"
+#include "tests/support/test_registry.h"
+#include "tests/support/widget_helpers.h"
+#include "toolkit/navigator.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using periphery_testing::RouteFixture;
+
+namespace {
+
+QList<QPushButton *> entryButtons(const RouteFixture &fixture)
+{
+    return fixture.window->findChildren<QPushButton *>(QStringLiteral("appNavigationEntry"));
+}
+
+QPushButton *entryNamed(const RouteFixture &fixture, const QString &label)
+{
+    for (auto *button : entryButtons(fixture)) {
+        if (button->accessibleName() == label)
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class AppNavigationScreenTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void showsTheEntriesInOrder()
+    {
+        RouteFixture fixture;
+        fixture.open(QStringLiteral("/app_navigation_screen"));
+        const auto buttons = entryButtons(fixture);
+        QCOMPARE(buttons.size(), 53);
+        QCOMPARE(buttons.first()->accessibleName(), QStringLiteral("Login"));
+        QCOMPARE(buttons.at(14)->accessibleName(), QStringLiteral("Notification "));
+        QCOMPARE(buttons.last()->accessibleName(), QStringLiteral("Success popup"));
+        const auto labels = fixture.window->findChildren<QLabel *>(QStringLiteral("appNavigationEntryLabel"));
+        QCOMPARE(labels.at(31)->text(), QStringLiteral("My booking / Upcoming - Tab Container"));
+    }
+
+    void labelsGiveRouteNames_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("plain") << QStringLiteral("Login") << QStringLiteral("/login_screen");
+        QTest::newRow("dash and spaces") << QStringLiteral("Home - Container") << QStringLiteral("/home_container_screen");
+        QTest::newRow("ampersand") << QStringLiteral("Select date & time") << QStringLiteral("/select_date_time_screen");
+        QTest::newRow("already ends in screen") << QStringLiteral("Splash screen") << QStringLiteral("/splash_screen");
+        QTest::newRow("final space") << QStringLiteral("Notification ") << QStringLiteral("/notification_screen");
+        QTest::newRow("question mark at the end") << QStringLiteral("Forgot password?")
+                                                  << QStringLiteral("/forgot_password_screen");
+        QTest::newRow("slash") << QStringLiteral("My booking / Upcoming - Tab Container")
+                               << QStringLiteral("/my_booking_upcoming_tab_container_screen");
+        QTest::newRow("exclamation inside") << QStringLiteral("Password changed! popup")
+                                            << QStringLiteral("/password_changed_popup_screen");
+    }
+
+    void labelsGiveRouteNames()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, route);
+        QCOMPARE(AppNavigationScreen::routeNameFor(label), route);
+    }
+
+    void entriesOpenTheirRoutesAndBackReturns_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("Login") << QStringLiteral("Login") << QStringLiteral("/login_screen");
+        QTest::newRow("Onboarding One breaks the rule") << QStringLiteral("Onboarding One") << QStringLiteral("/login_screen");
+        QTest::newRow("Settings") << QStringLiteral("Settings") << QStringLiteral("/settings_screen");
+        QTest::newRow("Select date & time") << QStringLiteral("Select date & time")
+                                            << QStringLiteral("/select_date_time_screen");
+    }
+
+    void entriesOpenTheirRoutesAndBackReturns()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, route);
+        RouteFixture fixture;
+        fixture.open(QStringLiteral("/app_navigation_screen"));
+        testing::click(entryNamed(fixture, label));
+        QCOMPARE(fixture.navigator->routeNames(), (QStringList{QStringLiteral("/app_navigation_screen"), route}));
+        QVERIFY(fixture.navigator->requestBack());
+        QCOMPARE(fixture.navigator->currentRouteName(), QStringLiteral("/app_navigation_screen"));
+    }
+
+    void unregisteredEntriesLeaveTheIndex_data()
+    {
+        QTest::addColumn<QString>("label");
+        for (const char *label : {"Onboarding Two", "Onboarding Three", "Login error", "Login filled",
+                                  "Notification empty", "Search fill", "Search result", "Events empty"})
+            QTest::newRow(label) << QString::fromUtf8(label);
+    }
+
+    void unregisteredEntriesLeaveTheIndex()
+    {
+        QFETCH(QString, label);
+        RouteFixture fixture;
+        fixture.open(QStringLiteral("/app_navigation_screen"));
+        testing::click(entryNamed(fixture, label));
+        QCOMPARE(fixture.navigator->routeNames(), QStringList{QStringLiteral("/app_navigation_screen")});
+    }
+
+    void resizingRescales()
+    {
+        RouteFixture fixture(QSize(428, 926));
+        fixture.open(QStringLiteral("/app_navigation_screen"));
+        auto *title = fixture.find<QLabel>(QStringLiteral("appNavigationTitle"));
+        auto *column = fixture.find(QStringLiteral("appNavigationColumn"));
+        QTRY_COMPARE(title->font().pixelSize(), 20);
+        QCOMPARE(column->width(), 375);
+        fixture.window->resize(856, 1852);
+        QTRY_COMPARE(title->font().pixelSize(), 40);
+        QTRY_COMPARE(column->width(), 750);
+        const auto labels = fixture.window->findChildren<QLabel *>(QStringLiteral("appNavigationEntryLabel"));
+        QCOMPARE(labels.last()->font().pixelSize(), 40);
+    }
+};
+
+VELMORANDA_TEST(AppNavigationScreenTest)
+
+#include "app_navigation_screen_test.moc"
