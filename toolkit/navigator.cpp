@@ -2,6 +2,7 @@
 
 #include "toolkit/back_guard.h"
 #include "toolkit/dependency_registry.h"
+#include "toolkit/page_state_store.h"
 #include "toolkit/route_observer.h"
 
 #include <QDebug>
@@ -110,6 +111,7 @@ Navigator::Route Navigator::makeRoute(QWidget *page, const QString &name, const 
 void Navigator::show(Route route)
 {
     const RouteInfo previous = currentRoute();
+    PageStateStore::attachTo(route.info.page);
     route.completion = new RouteCompletion(this);
     m_routes.append(route);
     m_stack->addWidget(route.info.page);

@@ -1,11 +1,9 @@
 # The account's periphery: the splash, the interface kit index, the settings page, the coach's
-# programs, the shared load-failure view and the typed-word reset confirmation.
+# programs and the typed-word reset confirmation.
 velmoranda_app_module(NAME account_periphery
   SOURCES
     core/utils/confirm_dialogs.cpp
     core/utils/confirm_dialogs.h
-    presentation/account_periphery/back_app_bar.cpp
-    presentation/account_periphery/back_app_bar.h
     presentation/app_navigation_screen/app_navigation_screen.cpp
     presentation/app_navigation_screen/app_navigation_screen.h
     presentation/app_navigation_screen/binding/app_navigation_binding.cpp
@@ -29,7 +27,5 @@ velmoranda_app_module(NAME account_periphery
     presentation/splash_screen/models/splash_model.h
     presentation/splash_screen/splash_screen.cpp
     presentation/splash_screen/splash_screen.h
-    widgets/empty_states/zad_empty_state.cpp
-    widgets/empty_states/zad_empty_state.h
-  DEPENDS app_ui app_core velmoranda_toolkit QCoro6::Network
+  DEPENDS app_empty_states app_ui app_core velmoranda_toolkit QCoro6::Network
   QT Widgets Network)

@@ -2,8 +2,6 @@
 # schools with their classes and pupils.
 velmoranda_app_module(NAME account_periphery_history
   SOURCES
-    widgets/page_title_bar.cpp widgets/page_title_bar.h
-    widgets/sign_in_prompt.cpp widgets/sign_in_prompt.h
     data/innovation_api.cpp data/innovation_api.h
     presentation/innovation/innovation_entry_texts.cpp presentation/innovation/innovation_entry_texts.h
     presentation/innovation/innovation_history_list.cpp presentation/innovation/innovation_history_list.h

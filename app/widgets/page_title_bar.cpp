@@ -28,6 +28,6 @@ PageTitleBar::PageTitleBar(const QString &title, QWidget *parent)
     layout->addWidget(m_title, 1);
     connect(back, &QToolButton::clicked, this, [this] {
         if (auto *navigator = toolkit::Navigator::of(this))
-            navigator->pop();
+            navigator->requestBack();
     });
 }

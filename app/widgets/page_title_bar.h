@@ -4,8 +4,9 @@
 
 class QLabel;
 
-// The title bar of a pushed page: a back control that closes the page without a result, and
-// the title.
+// The title bar of a pushed page: a back control ("pageBack") that asks the navigator to go
+// back (the page may take the request, else it closes without a result), and the title
+// ("pageTitle").
 class PageTitleBar : public QWidget
 {
     Q_OBJECT

@@ -122,9 +122,9 @@ private Q_SLOTS:
     {
         RouteFixture fixture;
         fixture.open(QStringLiteral("/myProgramsScreen"));
-        QVERIFY(shown(fixture, QStringLiteral("programsSignIn")));
+        QVERIFY(shown(fixture, QStringLiteral("signInPrompt")));
         QCOMPARE(fixture.server.requestCount(programsPath), 0);
-        testing::click(fixture.find<QPushButton>(QStringLiteral("programsSignInButton")));
+        testing::click(fixture.find<QPushButton>(QStringLiteral("signInPromptButton")));
         QCOMPARE(fixture.navigator->currentRouteName(), QStringLiteral("/login_screen"));
     }
 

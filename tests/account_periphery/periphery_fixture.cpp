@@ -27,6 +27,15 @@ void RouteFixture::open(const QString &route)
     navigator->offAllNamed(route);
 }
 
+void RouteFixture::push(QWidget *page)
+{
+    navigator = new toolkit::Navigator({});
+    navigator->setAnimationsEnabled(false);
+    navigator->offAll(new QWidget());
+    window = testing::showInWindow(navigator, size);
+    navigator->push(page);
+}
+
 void RouteFixture::storeUserId(qint64 id)
 {
     prefs.set(PrefUtils::prefixed(u"userId"), QVariant::fromValue<qlonglong>(id));

@@ -23,6 +23,8 @@ struct RouteFixture
 
     // Opens `route` as the only route.
     void open(const QString &route);
+    // Pushes a page over an empty first page.
+    void push(QWidget *page);
     void storeUserId(qint64 id);
 
     template <class T = QWidget>

@@ -33,7 +33,7 @@ const QByteArray twoSchools = R"([{"id":1,"name":"Спарта","sport_type":"Ф
 
 MySchoolsScreen *openSchools(PageFixture &fixture)
 {
-    fixture.openRoute(QStringLiteral("/mySchoolsScreen"));
+    fixture.open(QStringLiteral("/mySchoolsScreen"));
     return qobject_cast<MySchoolsScreen *>(fixture.navigator->currentPage());
 }
 

@@ -1,7 +1,6 @@
 #include "presentation/add_class_screen/add_class_screen.h"
 
 #include "core/services/api_service.h"
-#include "core/theme/app_typography.h"
 #include "core/utils/pref_utils.h"
 #include "presentation/add_school_screen/school_form.h"
 #include "toolkit/navigator.h"
@@ -10,7 +9,6 @@
 
 #include <QComboBox>
 #include <QDebug>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -32,18 +30,11 @@ AddClassScreen::AddClassScreen(qint64 schoolId, QWidget *parent)
     auto *column = new QVBoxLayout();
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(6);
-    const auto addField = [this, column](const QString &label, QWidget *field) {
-        auto *caption = new QLabel(label, this);
-        AppTypography::formLabel().applyTo(caption);
-        column->addWidget(caption);
-        column->addWidget(field);
-        column->addSpacing(8);
-    };
     m_name->setObjectName(u"classNameInput"_s);
-    addField(u"Название класса"_s, m_name);
+    addLabelledField(column, u"Название класса"_s, m_name);
     m_sport->setObjectName(u"classSportInput"_s);
     m_sport->addItems(schoolSportTypes());
-    addField(u"Вид спорта"_s, m_sport);
+    addLabelledField(column, u"Вид спорта"_s, m_sport);
     m_submit->setObjectName(u"addClassSubmit"_s);
     column->addWidget(m_submit);
     column->addStretch();

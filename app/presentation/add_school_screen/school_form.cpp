@@ -15,6 +15,15 @@ QStringList schoolSportTypes()
     return {u"Футбол"_s, u"Баскетбол"_s, u"Волейбол"_s, u"Хоккей"_s, u"Теннис"_s};
 }
 
+void addLabelledField(QVBoxLayout *column, const QString &label, QWidget *field)
+{
+    auto *caption = new QLabel(label);
+    AppTypography::formLabel().applyTo(caption);
+    column->addWidget(caption);
+    column->addWidget(field);
+    column->addSpacing(8);
+}
+
 SchoolForm::SchoolForm(const SchoolDraft &initial, const Hints &hints, QWidget *parent)
     : QWidget(parent)
     , m_name(new QLineEdit(initial.name, this))
@@ -26,17 +35,10 @@ SchoolForm::SchoolForm(const SchoolDraft &initial, const Hints &hints, QWidget *
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    const auto addField = [this, column](const QString &label, QWidget *field) {
-        auto *caption = new QLabel(label, this);
-        AppTypography::formLabel().applyTo(caption);
-        column->addWidget(caption);
-        column->addWidget(field);
-        column->addSpacing(8);
-    };
 
     m_name->setObjectName(u"schoolNameInput"_s);
     m_name->setPlaceholderText(hints.name);
-    addField(u"Название школы"_s, m_name);
+    addLabelledField(column, u"Название школы"_s, m_name);
 
     m_sport->setObjectName(u"schoolSportInput"_s);
     m_sport->addItems(schoolSportTypes());
@@ -44,7 +46,7 @@ SchoolForm::SchoolForm(const SchoolDraft &initial, const Hints &hints, QWidget *
     m_sport->setCurrentIndex(int(schoolSportTypes().indexOf(initial.sportType)));
     if (m_sport->currentIndex() < 0)
         m_sport->setPlaceholderText(initial.sportType); // a sport of the server's own, kept as it is
-    addField(u"Вид спорта"_s, m_sport);
+    addLabelledField(column, u"Вид спорта"_s, m_sport);
     connect(m_sport, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             m_sportType = m_sport->itemText(index);
@@ -52,12 +54,12 @@ SchoolForm::SchoolForm(const SchoolDraft &initial, const Hints &hints, QWidget *
 
     m_address->setObjectName(u"schoolAddressInput"_s);
     m_address->setPlaceholderText(hints.address);
-    addField(u"Адрес"_s, m_address);
+    addLabelledField(column, u"Адрес"_s, m_address);
 
     m_description->setObjectName(u"schoolDescriptionInput"_s);
     m_description->setPlaceholderText(hints.description);
     m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * 3 + 16);
-    addField(u"Описание"_s, m_description);
+    addLabelledField(column, u"Описание"_s, m_description);
 }
 
 SchoolDraft SchoolForm::draft() const

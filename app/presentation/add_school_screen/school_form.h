@@ -8,9 +8,13 @@
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QVBoxLayout;
 
 // The sports a school or a class is of, in the order offered.
 QStringList schoolSportTypes();
+
+// Adds `field` under its caption to a form's column, with the gap that separates fields.
+void addLabelledField(QVBoxLayout *column, const QString &label, QWidget *field);
 
 // The four values of a school: name, sport, address and description, each under its label.
 class SchoolForm : public QWidget

@@ -1,6 +1,6 @@
 #include "presentation/add_student_screen/add_student_screen.h"
 
-#include "core/theme/app_typography.h"
+#include "presentation/add_school_screen/school_form.h"
 #include "presentation/my_schools_screen/schools_api.h"
 #include "toolkit/clock.h"
 #include "toolkit/date_picker_dialog.h"
@@ -9,7 +9,6 @@
 #include "widgets/page_title_bar.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -35,13 +34,9 @@ AddStudentScreen::AddStudentScreen(qint64 schoolId, qint64 classId, QWidget *par
     auto *column = new QVBoxLayout();
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(6);
-    const auto addField = [this, column](const QString &label, QLineEdit *field, const QString &objectName) {
-        auto *caption = new QLabel(label, this);
-        AppTypography::formLabel().applyTo(caption);
+    const auto addField = [column](const QString &label, QLineEdit *field, const QString &objectName) {
         field->setObjectName(objectName);
-        column->addWidget(caption);
-        column->addWidget(field);
-        column->addSpacing(8);
+        addLabelledField(column, label, field);
     };
     addField(u"Имя ученика"_s, m_firstName, u"studentFirstName"_s);
     addField(u"Фамилия ученика"_s, m_lastName, u"studentLastName"_s);

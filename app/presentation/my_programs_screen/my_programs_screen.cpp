@@ -4,9 +4,9 @@
 #include "core/network/endpoints.h"
 #include "core/network/http_client.h"
 #include "core/utils/pref_utils.h"
-#include "presentation/account_periphery/back_app_bar.h"
-#include "toolkit/navigator.h"
 #include "widgets/empty_states/zad_empty_state.h"
+#include "widgets/page_title_bar.h"
+#include "widgets/sign_in_prompt.h"
 
 #include <QCborArray>
 #include <QDebug>
@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -41,7 +40,7 @@ MyProgramsScreen::MyProgramsScreen(QWidget *parent)
     setObjectName(QStringLiteral("myProgramsScreen"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new BackAppBar(QStringLiteral("Мои программы"), this));
+    layout->addWidget(new PageTitleBar(QStringLiteral("Мои программы"), this));
     auto *body = new QWidget(this);
     m_views = new QStackedLayout(body);
     layout->addWidget(body, 1);
@@ -66,21 +65,7 @@ MyProgramsScreen::MyProgramsScreen(QWidget *parent)
                                   [this] { loadPrograms(); }, body);
     m_views->addWidget(m_failure);
 
-    auto *signIn = new QWidget(body);
-    signIn->setObjectName(QStringLiteral("programsSignIn"));
-    auto *signInLayout = new QVBoxLayout(signIn);
-    signInLayout->addStretch();
-    signInLayout->addWidget(centredText(QStringLiteral("Войдите в аккаунт, чтобы увидеть свои программы"),
-                                        QStringLiteral("programsSignInText"), signIn));
-    auto *login = new QPushButton(QStringLiteral("Войти"), signIn);
-    login->setObjectName(QStringLiteral("programsSignInButton"));
-    connect(login, &QPushButton::clicked, this, [this] {
-        if (auto *navigator = toolkit::Navigator::of(this))
-            navigator->pushNamed(QStringLiteral("/login_screen"));
-    });
-    signInLayout->addWidget(login, 0, Qt::AlignHCenter);
-    signInLayout->addStretch();
-    m_views->addWidget(signIn);
+    m_views->addWidget(new SignInPrompt(QStringLiteral("Войдите в аккаунт, чтобы увидеть свои программы"), body));
 
     loadPrograms();
 }

@@ -1,6 +1,5 @@
 #include "presentation/settings_screen/settings_screen.h"
 
-#include "presentation/account_periphery/back_app_bar.h"
 #include "presentation/settings_screen/widgets/settings_widgets.h"
 #include "toolkit/bottom_sheet.h"
 #include "toolkit/content_dialog.h"
@@ -8,6 +7,7 @@
 #include "toolkit/phrase_confirm_dialog.h"
 #include "toolkit/snack_bar.h"
 #include "toolkit/switch_button.h"
+#include "widgets/page_title_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,7 +62,7 @@ SettingsScreen::SettingsScreen(QWidget *parent)
     setStyleSheet(QStringLiteral("#settingsScreen { background: #F8F9FA; }"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new BackAppBar(QStringLiteral("Настройки"), this));
+    layout->addWidget(new PageTitleBar(QStringLiteral("Настройки"), this));
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("settingsList"));
     scroll->setWidgetResizable(true);
