@@ -19,6 +19,7 @@ velmoranda_app_module(NAME workspace_hub
     presentation/workspace_hub/workspace_hub_launcher.cpp presentation/workspace_hub/workspace_hub_launcher.h
     presentation/workspace_hub/workspace_hub_texts.cpp presentation/workspace_hub/workspace_hub_texts.h
     presentation/workspace_hub/workspace_hub_widgets.cpp presentation/workspace_hub/workspace_hub_widgets.h
+    presentation/workspace_hub/workspace_hub_card.cpp presentation/workspace_hub/workspace_hub_card.h
     presentation/workspace_hub/workspace_access_gate_card.cpp presentation/workspace_hub/workspace_access_gate_card.h
     presentation/workspace_hub/workspace_parent_access_card.cpp presentation/workspace_hub/workspace_parent_access_card.h
     presentation/workspace_hub/workspace_hub_screen.cpp presentation/workspace_hub/workspace_hub_screen.h
