@@ -1,6 +1,5 @@
 #include "core/services/push_service.h"
 #include "presentation/login_screen/controller/login_controller.h"
-#include "routes/app_routes.h"
 #include "tests/support/push_doubles.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/widget_helpers.h"
@@ -27,10 +26,7 @@ struct SignInFixture : HubFixture
     {
         PushService::releaseInstance();
         toolkit::DependencyRegistry::instance().remove<LoginController>();
-        navigator = new toolkit::Navigator(AppRoutes::pages());
-        navigator->setAnimationsEnabled(false);
-        navigator->offAllNamed(QStringLiteral("/login_screen"));
-        window.reset(testing::showInWindow(navigator, QSize(1200, 800)));
+        showRoute(QStringLiteral("/login_screen"), QSize(1200, 800));
     }
     ~SignInFixture()
     {
@@ -42,8 +38,6 @@ struct SignInFixture : HubFixture
     T *find(const QString &name) const { return testing::findByName<T>(window.get(), name); }
 
     testing::PushDoubles push;
-    toolkit::Navigator *navigator = nullptr;
-    std::unique_ptr<QWidget> window;
 };
 
 } // namespace

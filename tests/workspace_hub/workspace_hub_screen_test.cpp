@@ -5,7 +5,6 @@
 #include "presentation/workspace_hub/workspace_hub_screen.h"
 #include "presentation/workspace_hub/workspace_hub_widgets.h"
 #include "presentation/workspace_hub/workspace_parent_access_card.h"
-#include "routes/app_routes.h"
 #include "tests/support/test_helpers.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/widget_helpers.h"
@@ -28,13 +27,7 @@ namespace {
 // The hub route in a shown window.
 struct ScreenFixture : HubFixture
 {
-    void open(QSize size = QSize(1200, 800))
-    {
-        navigator = new toolkit::Navigator(AppRoutes::pages());
-        navigator->setAnimationsEnabled(false);
-        navigator->offAllNamed(QStringLiteral("/workspace_hub_screen"));
-        window.reset(testing::showInWindow(navigator, size));
-    }
+    void open(QSize size = QSize(1200, 800)) { showRoute(QStringLiteral("/workspace_hub_screen"), size); }
     WorkspaceHubScreen *hub() const { return qobject_cast<WorkspaceHubScreen *>(navigator->currentPage()); }
     template <class T = QWidget>
     T *find(const QString &name) const { return testing::findByName<T>(navigator->currentPage(), name); }
@@ -42,9 +35,6 @@ struct ScreenFixture : HubFixture
     // Lets the widgets a layout change let go of be deleted, so that a search finds only
     // what is on screen.
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    toolkit::Navigator *navigator = nullptr;
-    std::unique_ptr<QWidget> window;
 };
 
 } // namespace
@@ -348,9 +338,7 @@ private Q_SLOTS:
     void theSignInMarkKeepsAThinBorder()
     {
         ScreenFixture fixture;
-        fixture.navigator = new toolkit::Navigator(AppRoutes::pages());
-        fixture.navigator->offAllNamed(QStringLiteral("/login_screen"));
-        fixture.window.reset(testing::showInWindow(fixture.navigator, HUB_FETCH(QSize, window)));
+        fixture.showRoute(QStringLiteral("/login_screen"), HUB_FETCH(QSize, window));
         QWidget *mark = fixture.find(QStringLiteral("loginMark"));
         QVERIFY(mark);
         QImage image(mark->size() * 10, QImage::Format_ARGB32_Premultiplied);
