@@ -7,7 +7,6 @@ velmoranda_app_module(NAME workspace_hub
     presentation/esports_workspace/esports_workspace_screen.cpp presentation/esports_workspace/esports_workspace_screen.h
     presentation/club_workspace/club_workspace_screen.cpp presentation/club_workspace/club_workspace_screen.h
     presentation/club_workspace/zad_press_assistant_screen.cpp presentation/club_workspace/zad_press_assistant_screen.h
-    presentation/my_profile_screen/my_profile_screen.cpp presentation/my_profile_screen/my_profile_screen.h
     presentation/player_screen/player_dashboard_screen.cpp presentation/player_screen/player_dashboard_screen.h
     presentation/parent_access/parent_family_screen.cpp presentation/parent_access/parent_family_screen.h
     presentation/workspace_hub/workspace_hub_values.cpp presentation/workspace_hub/workspace_hub_values.h
@@ -19,8 +18,9 @@ velmoranda_app_module(NAME workspace_hub
     presentation/workspace_hub/workspace_hub_launcher.cpp presentation/workspace_hub/workspace_hub_launcher.h
     presentation/workspace_hub/workspace_hub_texts.cpp presentation/workspace_hub/workspace_hub_texts.h
     presentation/workspace_hub/workspace_hub_widgets.cpp presentation/workspace_hub/workspace_hub_widgets.h
+    presentation/workspace_hub/workspace_hub_card.cpp presentation/workspace_hub/workspace_hub_card.h
     presentation/workspace_hub/workspace_access_gate_card.cpp presentation/workspace_hub/workspace_access_gate_card.h
     presentation/workspace_hub/workspace_parent_access_card.cpp presentation/workspace_hub/workspace_parent_access_card.h
     presentation/workspace_hub/workspace_hub_screen.cpp presentation/workspace_hub/workspace_hub_screen.h
-  DEPENDS app_ui app_core velmoranda_toolkit QCoro6::Network
+  DEPENDS app_ui app_core app_my_profile velmoranda_toolkit QCoro6::Network
   QT Widgets Network)

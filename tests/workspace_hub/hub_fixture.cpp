@@ -1,7 +1,10 @@
 #include "tests/workspace_hub/hub_fixture.h"
 
 #include "core/utils/pref_utils.h"
+#include "routes/app_routes.h"
 #include "tests/support/test_helpers.h"
+#include "tests/support/widget_helpers.h"
+#include "toolkit/navigator.h"
 
 namespace hub_testing {
 
@@ -18,6 +21,14 @@ void HubFixture::signIn(qint64 userId, const QString &role, const QString &first
 testing::ScriptedReply HubFixture::json(const QByteArray &text, int status)
 {
     return testing::ScriptedReply::raw(text, "application/json; charset=utf-8", status);
+}
+
+void HubFixture::showRoute(const QString &route, QSize size)
+{
+    navigator = new toolkit::Navigator(AppRoutes::pages());
+    navigator->setAnimationsEnabled(false);
+    navigator->offAllNamed(route);
+    window.reset(testing::showInWindow(navigator, size));
 }
 
 void finish(QCoro::Task<> &&task)

@@ -6,10 +6,18 @@
 #include "tests/support/temporary_preferences.h"
 
 #include <QCborMap>
+#include <QSize>
 #include <QTest>
 #include <QString>
+#include <QWidget>
+
+#include <memory>
 
 #include <qcoro/qcorotask.h>
+
+namespace toolkit {
+class Navigator;
+}
 
 namespace hub_testing {
 
@@ -34,11 +42,16 @@ struct HubFixture
                 const QString &lastName = QStringLiteral("Петрова"));
     // A reply JSON object from compact JSON text.
     static testing::ScriptedReply json(const QByteArray &text, int status = 200);
+    // Shows the application's `route` as the only route, in a window of `size`, without
+    // page animations.
+    void showRoute(const QString &route, QSize size);
 
     testing::TemporaryPreferences prefs;
     testing::TemporaryEndpoints endpoints;
     testing::ScriptedHttpServer server;
     testing::ManualClock clock;
+    toolkit::Navigator *navigator = nullptr; // owned by the window
+    std::unique_ptr<QWidget> window;
 };
 
 // Runs a coroutine without a result to its end.

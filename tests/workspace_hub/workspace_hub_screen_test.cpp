@@ -3,8 +3,8 @@
 #include "presentation/my_profile_screen/my_profile_screen.h"
 #include "presentation/workspace_hub/workspace_hub_model.h"
 #include "presentation/workspace_hub/workspace_hub_screen.h"
+#include "presentation/workspace_hub/workspace_hub_widgets.h"
 #include "presentation/workspace_hub/workspace_parent_access_card.h"
-#include "routes/app_routes.h"
 #include "tests/support/test_helpers.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/widget_helpers.h"
@@ -27,20 +27,14 @@ namespace {
 // The hub route in a shown window.
 struct ScreenFixture : HubFixture
 {
-    void open(QSize size = QSize(1200, 800))
-    {
-        navigator = new toolkit::Navigator(AppRoutes::pages());
-        navigator->setAnimationsEnabled(false);
-        navigator->offAllNamed(QStringLiteral("/workspace_hub_screen"));
-        window.reset(testing::showInWindow(navigator, size));
-    }
+    void open(QSize size = QSize(1200, 800)) { showRoute(QStringLiteral("/workspace_hub_screen"), size); }
     WorkspaceHubScreen *hub() const { return qobject_cast<WorkspaceHubScreen *>(navigator->currentPage()); }
     template <class T = QWidget>
     T *find(const QString &name) const { return testing::findByName<T>(navigator->currentPage(), name); }
     void waitLoaded() const { QTRY_VERIFY(hub() && !hub()->model()->isLoading()); }
-
-    toolkit::Navigator *navigator = nullptr;
-    std::unique_ptr<QWidget> window;
+    // Lets the widgets a layout change let go of be deleted, so that a search finds only
+    // what is on screen.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
 
 } // namespace
@@ -118,6 +112,85 @@ private Q_SLOTS:
         QVERIFY(fixture.find(QStringLiteral("hubProfileCard")));
         QVERIFY(fixture.find(QStringLiteral("hubTrainerNoTeamNotice")));
         QVERIFY(fixture.find(QStringLiteral("hubLogoutButton")));
+    }
+
+    // A parent with a key waiting: a refused Staff Key with its message, a half-typed Parent
+    // Key with the focus in it. Crossing 700 or 980 keeps all of it, and the parent card does
+    // not ask for the children again.
+    void typedKeysSurviveALayoutChange_data()
+    {
+        QTest::addColumn<QSize>("from");
+        QTest::addColumn<QSize>("to");
+        QTest::addColumn<int>("layout");
+        QTest::newRow("1200 to 650") << QSize(1200, 800) << QSize(650, 800) << int(WorkspaceHubScreen::Layout::Mobile);
+        QTest::newRow("650 to 800") << QSize(650, 800) << QSize(800, 800) << int(WorkspaceHubScreen::Layout::Wide);
+        QTest::newRow("800 to 1000") << QSize(800, 800) << QSize(1000, 800) << int(WorkspaceHubScreen::Layout::WideLarge);
+        QTest::newRow("1000 to 699") << QSize(1000, 800) << QSize(699, 800) << int(WorkspaceHubScreen::Layout::Mobile);
+    }
+
+    void typedKeysSurviveALayoutChange()
+    {
+        QFETCH(QSize, from);
+        QFETCH(QSize, to);
+        ScreenFixture fixture;
+        fixture.signIn(21, QStringLiteral("parent"));
+        fixture.server.on(myStatus, HubFixture::json(
+            R"({"success":true,"accesses":[{"id":9,"club_id":3,"status":"pending","role_code":"assistant"}]})"));
+        fixture.server.on(activate, HubFixture::json(R"({"success":false,"message":"Ключ не найден"})"));
+        fixture.server.on(parentChildren, HubFixture::json(R"({"success":true,"children":[{"id":1}]})"));
+        fixture.open(from);
+        fixture.waitLoaded();
+        QTRY_VERIFY(!fixture.find<WorkspaceParentAccessCard>(QStringLiteral("hubParentCard"))->isLoading());
+
+        QWidget *staffCard = fixture.find(QStringLiteral("hubStaffCard_0"));
+        testing::typeInto(testing::findByName<QLineEdit>(staffCard, QStringLiteral("gateKeyField")), QStringLiteral("STAFF-1"));
+        testing::click(testing::findByName<QPushButton>(staffCard, QStringLiteral("gateActivateButton")));
+        QTRY_COMPARE(testing::findByName<QLabel>(staffCard, QStringLiteral("gateError"))->text(), QStringLiteral("Ключ не найден"));
+        testing::typeInto(fixture.find<QLineEdit>(QStringLiteral("parentKeyField")), QStringLiteral("PARENT-4"));
+
+        fixture.window->resize(to);
+        QTRY_COMPARE(int(fixture.hub()->currentLayout()), HUB_FETCH(int, layout));
+        fixture.settle();
+
+        staffCard = fixture.find(QStringLiteral("hubStaffCard_0"));
+        QCOMPARE(testing::findByName<QLineEdit>(staffCard, QStringLiteral("gateKeyField"))->text(), QStringLiteral("STAFF-1"));
+        QCOMPARE(testing::findByName<QLabel>(staffCard, QStringLiteral("gateError"))->text(), QStringLiteral("Ключ не найден"));
+        auto *parentField = fixture.find<QLineEdit>(QStringLiteral("parentKeyField"));
+        QCOMPARE(parentField->text(), QStringLiteral("PARENT-4"));
+        QTRY_COMPARE(fixture.window->focusWidget(), parentField);
+        QTRY_VERIFY(parentField->isVisible());
+        QCOMPARE(fixture.server.requestCount(parentChildren), 1);
+        // The kept cards take the new layout's form.
+        const bool compact = to.width() < 700;
+        QCOMPARE(static_cast<workspace_hub_widgets::CardFrame *>(staffCard)->compact(), compact);
+        QCOMPARE(fixture.find<WorkspaceParentAccessCard>(QStringLiteral("hubParentCard"))->compact(), compact);
+    }
+
+    void anActivationUnderWayOutlivesALayoutChange()
+    {
+        ScreenFixture fixture;
+        fixture.signIn(5, QStringLiteral("coach"));
+        fixture.server.on(myStatus, HubFixture::json(
+            R"({"success":true,"accesses":[{"id":9,"club_id":3,"status":"pending","role_code":"assistant"}]})"));
+        ScriptedReply refusal = HubFixture::json(R"({"success":false,"message":"Ключ не найден"})");
+        refusal.delayMs = 300;
+        fixture.server.on(activate, refusal);
+        fixture.open(QSize(1200, 800));
+        fixture.waitLoaded();
+        QWidget *card = fixture.find(QStringLiteral("hubStaffCard_0"));
+        testing::typeInto(testing::findByName<QLineEdit>(card, QStringLiteral("gateKeyField")), QStringLiteral("STAFF-1"));
+        auto *button = testing::findByName<QPushButton>(card, QStringLiteral("gateActivateButton"));
+        testing::click(button);
+        QVERIFY(!button->isEnabled());
+
+        fixture.window->resize(600, 800);
+        QTRY_COMPARE(fixture.hub()->currentLayout(), WorkspaceHubScreen::Layout::Mobile);
+        fixture.settle();
+        card = fixture.find(QStringLiteral("hubStaffCard_0"));
+        QVERIFY(!testing::findByName<QPushButton>(card, QStringLiteral("gateActivateButton"))->isEnabled());
+        QTRY_COMPARE(testing::findByName<QLabel>(card, QStringLiteral("gateError"))->text(), QStringLiteral("Ключ не найден"));
+        QVERIFY(testing::findByName<QPushButton>(card, QStringLiteral("gateActivateButton"))->isEnabled());
+        QCOMPARE(fixture.server.requestCount(activate), 1);
     }
 
     void aPendingStaffAccessTakesItsKeyOnTheCard()
@@ -265,9 +338,7 @@ private Q_SLOTS:
     void theSignInMarkKeepsAThinBorder()
     {
         ScreenFixture fixture;
-        fixture.navigator = new toolkit::Navigator(AppRoutes::pages());
-        fixture.navigator->offAllNamed(QStringLiteral("/login_screen"));
-        fixture.window.reset(testing::showInWindow(fixture.navigator, HUB_FETCH(QSize, window)));
+        fixture.showRoute(QStringLiteral("/login_screen"), HUB_FETCH(QSize, window));
         QWidget *mark = fixture.find(QStringLiteral("loginMark"));
         QVERIFY(mark);
         QImage image(mark->size() * 10, QImage::Format_ARGB32_Premultiplied);

@@ -1,20 +1,17 @@
 #pragma once
 
 #include "presentation/workspace_hub/workspace_hub_staff_access.h"
-#include "presentation/workspace_hub/workspace_hub_widgets.h"
+#include "presentation/workspace_hub/workspace_hub_card.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 // A card for an access bound to a key: its status, the way in when the access is active,
 // and the key entry when it waits for its key. What it guards, and what its actions do, the
-// hub decides. A refused key stays in the field with the message under it.
+// hub decides. A refused key stays in the field with the message under it. It starts in the
+// wide form; the hub sets the form its layout wants.
 class WorkspaceAccessGateCard : public workspace_hub_widgets::CardFrame
 {
 public:
@@ -25,7 +22,6 @@ public:
     {
         QString title;
         QString subtitle;
-        bool compact = false;
         AccessGateState state = AccessGateState::Unavailable;
         QString imageUrl;
         std::function<void()> onOpen; // may be empty
@@ -45,11 +41,8 @@ public:
 private:
     QCoro::Task<> activate();
     void setBusy(bool busy);
-    void showError(const QString &error);
 
     Content m_content;
     bool m_busy = false;
-    QLineEdit *m_keyField = nullptr;
-    QPushButton *m_activateButton = nullptr;
-    QLabel *m_error = nullptr;
+    workspace_hub_widgets::KeyEntry *m_keyEntry = nullptr;
 };

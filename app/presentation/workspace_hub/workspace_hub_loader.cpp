@@ -268,7 +268,7 @@ qint64 WorkspaceHubData::esportsClubId(qint64 userId) const
 
 namespace workspace_hub {
 
-QCoro::Task<std::optional<QCborMap>> postJson(QString path, QCborMap body)
+QCoro::Task<HttpResponse> sendJson(QString path, QCborMap body)
 {
     HttpRequest request;
     request.method = "POST";
@@ -276,7 +276,12 @@ QCoro::Task<std::optional<QCborMap>> postJson(QString path, QCborMap body)
     request.headers = {{"Content-Type", "application/json; charset=utf-8"}, {"Accept", "application/json"}};
     request.body = OrderedJson::write(body);
     request.timeout = 15s;
-    const HttpResponse response = co_await HttpClient::send(std::move(request));
+    co_return co_await HttpClient::send(std::move(request));
+}
+
+QCoro::Task<std::optional<QCborMap>> postJson(QString path, QCborMap body)
+{
+    const HttpResponse response = co_await sendJson(path, std::move(body));
     if (!response.hasReply()) {
         logFailure(u"WorkspaceHub POST "_s + path + u" error: "_s, reasonOf(response));
         co_return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/http_response.h"
 #include "presentation/workspace_hub/workspace_hub_data.h"
 
 #include <QCborValue>
@@ -42,6 +43,9 @@ private:
 };
 
 namespace workspace_hub {
+
+// A JSON POST to the API (15 s) that asks for JSON back; the reply as it came.
+QCoro::Task<HttpResponse> sendJson(QString path, QCborMap body);
 
 // A JSON POST (15 s) whose reply, whatever its status, is a JSON object in strict UTF-8;
 // nothing for no reply or any other body. Neither the body nor the reply is logged.

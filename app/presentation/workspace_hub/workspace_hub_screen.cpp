@@ -2,6 +2,7 @@
 
 #include "core/theme/app_typography.h"
 #include "presentation/workspace_hub/workspace_access_gate_card.h"
+#include "presentation/workspace_hub/workspace_hub_card.h"
 #include "presentation/workspace_hub/workspace_hub_launcher.h"
 #include "presentation/workspace_hub/workspace_hub_model.h"
 #include "presentation/workspace_hub/workspace_hub_texts.h"
@@ -105,7 +106,7 @@ WorkspaceHubScreen::WorkspaceHubScreen(QWidget *parent)
     setAttribute(Qt::WA_StyledBackground, true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    connect(m_model, &WorkspaceHubModel::changed, this, &WorkspaceHubScreen::rebuild);
+    connect(m_model, &WorkspaceHubModel::changed, this, &WorkspaceHubScreen::refreshChoices);
     rebuild();
     m_model->load();
 }
@@ -128,31 +129,50 @@ void WorkspaceHubScreen::resizeEvent(QResizeEvent *event)
         fitPanel();
 }
 
+void WorkspaceHubScreen::refreshChoices()
+{
+    if (m_parentCard)
+        m_parentCard->setParent(this); // parked, hidden, until the new list takes it
+    if (m_choices)
+        m_choices->deleteLater();
+    m_choices = m_model->isLoading() ? nullptr : buildChoiceList();
+    rebuild();
+}
+
 void WorkspaceHubScreen::rebuild()
 {
-    if (m_content)
-        m_content->deleteLater();
+    QWidget *focused = m_choices && m_choices->isAncestorOf(focusWidget()) ? focusWidget() : nullptr;
     QWidget *content = nullptr;
-    if (m_model->isLoading()) {
+    if (!m_choices) {
         m_layout = Layout::Loading;
-        auto *page = new QWidget();
-        page->setObjectName(u"hubLoading"_s);
-        auto *column = new QVBoxLayout(page);
-        auto *spinner = new QProgressBar();
-        spinner->setRange(0, 0);
-        spinner->setMaximumWidth(120);
-        column->addWidget(spinner, 0, Qt::AlignCenter);
-        setStyleSheet(u"#workspaceHubScreen { background: %1; }"_s.arg(pageGrey.name()));
-        content = page;
+        content = buildLoading();
     } else {
         m_layout = layoutForWidth(width());
         content = m_layout == Layout::Mobile ? buildMobile() : buildWide(m_layout == Layout::WideLarge);
     }
-    if (m_content)
+    if (m_content) {
         layout()->removeWidget(m_content);
+        m_content->deleteLater();
+    }
     m_content = content;
     layout()->addWidget(content);
     fitPanel();
+    // Moving the cards took the focus away; it comes back once the new layout is shown.
+    if (focused)
+        QMetaObject::invokeMethod(focused, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+}
+
+QWidget *WorkspaceHubScreen::buildLoading()
+{
+    setStyleSheet(u"#workspaceHubScreen { background: %1; }"_s.arg(pageGrey.name()));
+    auto *page = new QWidget();
+    page->setObjectName(u"hubLoading"_s);
+    auto *column = new QVBoxLayout(page);
+    auto *spinner = new QProgressBar();
+    spinner->setRange(0, 0);
+    spinner->setMaximumWidth(120);
+    column->addWidget(spinner, 0, Qt::AlignCenter);
+    return page;
 }
 
 QWidget *WorkspaceHubScreen::buildMobile()
@@ -168,21 +188,10 @@ QWidget *WorkspaceHubScreen::buildMobile()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
     layout->addWidget(brand(true));
-    auto *account = new QWidget();
-    auto *accountLayout = new QHBoxLayout(account);
-    accountLayout->setContentsMargins(0, 0, 0, 0);
-    const WorkspaceHubData &data = m_model->data();
-    accountLayout->addWidget(new IdentityImage(data.avatarUrl, 46, true));
-    auto *names = new QVBoxLayout();
-    names->addWidget(styled(texts::fullName(data), titleStyle(15), u"hubFullName"_s));
-    names->addWidget(styled(texts::accountRoleLine(data, toolkit::Clock::instance().now()), bodyStyle(13), u"hubRoleLine"_s));
-    accountLayout->addLayout(names, 1);
-    layout->addWidget(account);
-    layout->addWidget(buildChoiceList(true), 1);
-    auto *logoutButton = new QPushButton(u"⇥  Выйти из профиля"_s);
-    logoutButton->setObjectName(u"hubLogoutButton"_s);
+    layout->addWidget(buildAccount());
+    layout->addWidget(placeChoices(true), 1);
+    QPushButton *logoutButton = buildLogoutButton();
     logoutButton->setMinimumHeight(44);
-    connect(logoutButton, &QPushButton::clicked, this, [this] { logout(); });
     layout->addWidget(logoutButton);
     layout->addWidget(footer(Qt::AlignHCenter));
     outer->addStretch(1);
@@ -191,9 +200,30 @@ QWidget *WorkspaceHubScreen::buildMobile()
     return scrolling(holder);
 }
 
-QWidget *WorkspaceHubScreen::buildIntroPane(bool large)
+QWidget *WorkspaceHubScreen::buildAccount()
 {
     const WorkspaceHubData &data = m_model->data();
+    auto *account = new QWidget();
+    auto *accountLayout = new QHBoxLayout(account);
+    accountLayout->setContentsMargins(0, 0, 0, 0);
+    accountLayout->addWidget(new IdentityImage(data.avatarUrl, 46, true));
+    auto *names = new QVBoxLayout();
+    names->addWidget(styled(texts::fullName(data), titleStyle(15), u"hubFullName"_s));
+    names->addWidget(styled(texts::accountRoleLine(data, toolkit::Clock::instance().now()), bodyStyle(13), u"hubRoleLine"_s));
+    accountLayout->addLayout(names, 1);
+    return account;
+}
+
+QPushButton *WorkspaceHubScreen::buildLogoutButton()
+{
+    auto *button = new QPushButton(u"⇥  Выйти из профиля"_s);
+    button->setObjectName(u"hubLogoutButton"_s);
+    connect(button, &QPushButton::clicked, this, [this] { logout(); });
+    return button;
+}
+
+QWidget *WorkspaceHubScreen::buildIntroPane(bool large)
+{
     auto *pane = new QWidget();
     pane->setObjectName(u"hubIntroPane"_s);
     auto *layout = new QVBoxLayout(pane);
@@ -204,19 +234,8 @@ QWidget *WorkspaceHubScreen::buildIntroPane(bool large)
     layout->addWidget(styled(u"Velmoranda показывает только те рабочие пространства, которые доступны вашему аккаунту."_s,
                              bodyStyle(14)));
     layout->addSpacing(large ? 90 : 64);
-    auto *account = new QWidget();
-    auto *accountLayout = new QHBoxLayout(account);
-    accountLayout->setContentsMargins(0, 0, 0, 0);
-    accountLayout->addWidget(new IdentityImage(data.avatarUrl, 46, true));
-    auto *names = new QVBoxLayout();
-    names->addWidget(styled(texts::fullName(data), titleStyle(15), u"hubFullName"_s));
-    names->addWidget(styled(texts::accountRoleLine(data, toolkit::Clock::instance().now()), bodyStyle(13), u"hubRoleLine"_s));
-    accountLayout->addLayout(names, 1);
-    layout->addWidget(account);
-    auto *logoutButton = new QPushButton(u"⇥  Выйти из профиля"_s);
-    logoutButton->setObjectName(u"hubLogoutButton"_s);
-    connect(logoutButton, &QPushButton::clicked, this, [this] { logout(); });
-    layout->addWidget(logoutButton, 0, Qt::AlignLeft);
+    layout->addWidget(buildAccount());
+    layout->addWidget(buildLogoutButton(), 0, Qt::AlignLeft);
     layout->addStretch(1);
     layout->addWidget(footer(Qt::AlignLeft));
     return scrolling(pane);
@@ -243,10 +262,8 @@ QWidget *WorkspaceHubScreen::buildWide(bool large)
     auto *choiceHolder = new QWidget();
     auto *choiceRow = new QHBoxLayout(choiceHolder);
     choiceRow->setContentsMargins(24, 28, 24, 24);
-    QWidget *list = buildChoiceList(false);
-    list->setMaximumWidth(540);
     choiceRow->addStretch(1);
-    choiceRow->addWidget(list, 100);
+    choiceRow->addWidget(placeChoices(false), 100);
     choiceRow->addStretch(1);
     row->addWidget(scrolling(choiceHolder), 1);
     m_panel = panel;
@@ -265,7 +282,16 @@ void WorkspaceHubScreen::fitPanel()
     m_panel->setGeometry((width() - panelWidth) / 2, (height() - panelHeight) / 2, panelWidth, panelHeight);
 }
 
-QWidget *WorkspaceHubScreen::buildChoiceList(bool compact)
+QWidget *WorkspaceHubScreen::placeChoices(bool compact)
+{
+    titleStyle(compact ? 22 : 24).applyTo(m_choices->findChild<QLabel *>(u"hubHeading"_s));
+    m_choices->setMaximumWidth(compact ? QWIDGETSIZE_MAX : 540);
+    for (CardFrame *card : m_choices->findChildren<CardFrame *>(Qt::FindDirectChildrenOnly))
+        card->setCompact(compact);
+    return m_choices;
+}
+
+QWidget *WorkspaceHubScreen::buildChoiceList()
 {
     const WorkspaceHubData &data = m_model->data();
     auto *list = new QWidget();
@@ -273,7 +299,7 @@ QWidget *WorkspaceHubScreen::buildChoiceList(bool compact)
     auto *layout = new QVBoxLayout(list);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(styled(u"Куда вы хотите войти?"_s, titleStyle(compact ? 22 : 24), u"hubHeading"_s));
+    layout->addWidget(styled(u"Куда вы хотите войти?"_s, titleStyle(24), u"hubHeading"_s));
     layout->addWidget(styled(texts::choiceSubtitle(data), bodyStyle(14), u"hubSubtitle"_s));
 
     QPointer<WorkspaceHubScreen> self(this);
@@ -287,7 +313,7 @@ QWidget *WorkspaceHubScreen::buildChoiceList(bool compact)
                        std::function<WorkspaceOpening()> opener) {
         if (!card)
             return;
-        CardFrame *frame = choiceCard(*card, compact, openWith(std::move(opener)));
+        CardFrame *frame = choiceCard(*card, false, openWith(std::move(opener)));
         frame->setObjectName(name);
         layout->addWidget(frame);
     };
@@ -312,7 +338,6 @@ QWidget *WorkspaceHubScreen::buildChoiceList(bool compact)
             const bool active = access.isActive();
             content.title = active ? access.clubName() : access.cardTitle();
             content.subtitle = active ? access.hubSubtitle() : access.subtitle();
-            content.compact = compact;
             content.state = access.gateState(now);
             content.imageUrl = access.image();
             if (active)
@@ -329,7 +354,6 @@ QWidget *WorkspaceHubScreen::buildChoiceList(bool compact)
             WorkspaceAccessGateCard::Content content;
             content.title = club->title;
             content.subtitle = club->subtitle;
-            content.compact = compact;
             content.state = AccessGateState::Active;
             content.imageUrl = club->imageUrl;
             content.onOpen = openWith([model] { return WorkspaceHubLauncher::openWorkspace(model->data()); });
@@ -344,8 +368,13 @@ QWidget *WorkspaceHubScreen::buildChoiceList(bool compact)
     }
     addCard(texts::esportsCard(data), u"hubEsportsCard"_s,
             [model] { return WorkspaceHubLauncher::openEsportsWorkspace(model->data()); });
-    if (texts::showsParentCard(data))
-        layout->addWidget(new WorkspaceParentAccessCard(compact));
+    if (texts::showsParentCard(data)) {
+        if (!m_parentCard)
+            m_parentCard = new WorkspaceParentAccessCard(false);
+        layout->addWidget(m_parentCard);
+    } else {
+        delete m_parentCard;
+    }
     addCard(texts::playerTeamCard(data), u"hubPlayerTeamCard"_s,
             [model] { return WorkspaceHubLauncher::openPlayerTeam(model->data()); });
     if (texts::showsTrainerNoTeamNotice(data)) {

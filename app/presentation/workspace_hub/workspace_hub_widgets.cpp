@@ -1,14 +1,10 @@
 #include "presentation/workspace_hub/workspace_hub_widgets.h"
 
-#include "core/theme/app_typography.h"
 #include "widgets/custom_image_view.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 namespace workspace_hub_widgets {
 
@@ -94,6 +90,19 @@ bool IdentityImage::showsFallback() const
     return !m_picture || m_picture->isHidden();
 }
 
+void IdentityImage::setSide(int size)
+{
+    setFixedSize(size, size);
+    if (!m_picture)
+        return;
+    CustomImageView::Options options = m_picture->options();
+    options.width = size;
+    options.height = size;
+    options.radius = m_circular ? size / 2.0 : 11.0;
+    m_picture->setOptions(options);
+    m_picture->setGeometry(rect());
+}
+
 void IdentityImage::paintEvent(QPaintEvent *)
 {
     if (!showsFallback())
@@ -107,83 +116,11 @@ void IdentityImage::paintEvent(QPaintEvent *)
     paintDots(painter, QRectF(rect()).center(), darkGreen(), 1.0);
 }
 
-CardFrame::CardFrame(bool compact, QColor barColor, QWidget *parent)
-    : QFrame(parent)
-    , m_compact(compact)
-    , m_barColor(barColor)
-{
-    setAttribute(Qt::WA_StyledBackground, false);
-    setMinimumHeight(compact ? 96 : 112);
-}
-
-void CardFrame::setOnTap(std::function<void()> onTap)
-{
-    m_onTap = std::move(onTap);
-    setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
-}
-
-void CardFrame::setBarColor(QColor color)
-{
-    m_barColor = color;
-    update();
-}
-
-void CardFrame::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (m_compact) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xF3, 0xF4, 0xF6));
-        painter.drawRoundedRect(box, 14, 14);
-        return;
-    }
-    painter.setPen(QPen(QColor(0xE6, 0xE8, 0xEC), 1));
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(box, 12, 12);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_barColor);
-    painter.drawRoundedRect(QRectF(0, (height() - 64) / 2.0, 3, 64), 1.5, 1.5);
-}
-
-void CardFrame::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-        m_onTap();
-    QFrame::mouseReleaseEvent(event);
-}
-
 QLabel *plainLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
-}
-
-CardFrame *choiceCard(const HubCardData &data, bool compact, std::function<void()> onTap)
-{
-    auto *card = new CardFrame(compact, brandGreen());
-    card->setOnTap(std::move(onTap));
-    auto *row = new QHBoxLayout(card);
-    row->setContentsMargins(compact ? 14 : 18, 14, 14, 14);
-    row->setSpacing(14);
-    row->addWidget(new IdentityImage(data.imageUrl, compact ? 50 : 56, data.circularImage));
-    auto *texts = new QVBoxLayout();
-    texts->setSpacing(4);
-    auto *title = plainLabel(data.title);
-    title->setObjectName(QStringLiteral("cardTitle"));
-    AppTypography::custom(QColor(AppTypography::ink), 16, {.weight = 600}).applyTo(title);
-    auto *subtitle = plainLabel(data.subtitle);
-    subtitle->setObjectName(QStringLiteral("cardSubtitle"));
-    subtitle->setWordWrap(true);
-    subtitle->setMaximumHeight(subtitle->fontMetrics().lineSpacing() * (compact ? 6 : 4) + 4);
-    AppTypography::custom(QColor(AppTypography::muted), 13).applyTo(subtitle);
-    texts->addWidget(title);
-    texts->addWidget(subtitle);
-    row->addLayout(texts, 1);
-    row->addWidget(new BrandDots(darkGreen(), 0.72));
-    return card;
 }
 
 } // namespace workspace_hub_widgets

@@ -3,24 +3,19 @@
 #include "core/json/json_value.h"
 #include "core/json/ordered_json.h"
 #include "core/network/api_reply.h"
-#include "core/network/endpoints.h"
-#include "core/network/http_client.h"
-#include "core/theme/app_typography.h"
 #include "core/utils/pref_utils.h"
 #include "presentation/parent_access/parent_family_screen.h"
+#include "presentation/workspace_hub/workspace_hub_loader.h"
+#include "presentation/workspace_hub/workspace_hub_widgets.h"
 #include "toolkit/navigator.h"
 
 #include <QCborArray>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 using namespace workspace_hub_widgets;
 
 namespace {
@@ -74,13 +69,7 @@ QCborMap redeemBody(qint64 userId, const QString &key)
 // becomes a refusal that names it. The key in the body is never logged.
 QCoro::Task<std::optional<QCborMap>> post(QString path, QCborMap body)
 {
-    HttpRequest request;
-    request.method = "POST";
-    request.url = Endpoints::api(path);
-    request.headers = {{"Content-Type", "application/json; charset=utf-8"}, {"Accept", "application/json"}};
-    request.body = OrderedJson::write(body);
-    request.timeout = 15s;
-    const HttpResponse response = co_await HttpClient::send(std::move(request));
+    const HttpResponse response = co_await workspace_hub::sendJson(std::move(path), std::move(body));
     if (!response.hasReply())
         co_return failure(u"Ошибка подключения: "_s + ApiReply::transportMessage(response));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -90,77 +79,24 @@ QCoro::Task<std::optional<QCborMap>> post(QString path, QCborMap body)
     co_return WorkspaceParentAccessCard::decodeReply(text, response.status);
 }
 
-QFrame *thinDivider()
-{
-    auto *line = new QFrame();
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: #E6E8EC; border: none;"_s);
-    return line;
-}
-
 } // namespace
 
 WorkspaceParentAccessCard::WorkspaceParentAccessCard(bool compact, QWidget *parent)
-    : CardFrame(compact, amber(), parent)
+    : CardFrame(compact, amber(), QString(), false, parent)
 {
     setObjectName(u"hubParentCard"_s);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(compact ? 14 : 18, 14, 14, 14);
-    column->setSpacing(10);
-
-    auto *head = new CardFrame(true, amber());
-    head->setObjectName(u"parentHead"_s);
-    head->setStyleSheet(QString());
-    head->setMinimumHeight(0);
-    head->setOnTap([this] { openFamily(); });
-    auto *headRow = new QHBoxLayout(head);
-    headRow->setContentsMargins(0, 0, 0, 0);
-    headRow->setSpacing(14);
-    headRow->addWidget(new IdentityImage(QString(), compact ? 50 : 56, false));
-    auto *texts = new QVBoxLayout();
-    auto *titleRow = new QHBoxLayout();
-    auto *title = plainLabel(u"Родительский кабинет"_s);
-    AppTypography::custom(QColor(AppTypography::ink), 16, {.weight = 600}).applyTo(title);
-    m_status = plainLabel(QString());
-    m_status->setObjectName(u"parentStatus"_s);
-    titleRow->addWidget(title, 1);
-    titleRow->addWidget(m_status);
-    m_subtitle = plainLabel(QString());
-    m_subtitle->setObjectName(u"parentSubtitle"_s);
-    AppTypography::custom(QColor(AppTypography::muted), 13).applyTo(m_subtitle);
-    texts->addLayout(titleRow);
-    texts->addWidget(m_subtitle);
-    headRow->addLayout(texts, 1);
+    // Only the head leads to the family screen: a click in the key entry must not.
+    head()->setObjectName(u"parentHead"_s);
+    head()->setOnTap([this] { openFamily(); });
+    head()->title()->setText(u"Родительский кабинет"_s);
+    head()->status()->setObjectName(u"parentStatus"_s);
+    head()->subtitle()->setObjectName(u"parentSubtitle"_s);
     m_trailing = plainLabel(QString());
-    headRow->addWidget(m_trailing);
-    column->addWidget(head);
+    head()->setTrailing(m_trailing);
 
-    m_entry = new QWidget();
-    auto *entryColumn = new QVBoxLayout(m_entry);
-    entryColumn->setContentsMargins(0, 0, 0, 0);
-    entryColumn->addWidget(thinDivider());
-    m_entryLabel = plainLabel(QString());
-    entryColumn->addWidget(m_entryLabel);
-    auto *entryRow = new QHBoxLayout();
-    m_keyField = new QLineEdit();
-    m_keyField->setObjectName(u"parentKeyField"_s);
-    m_keyField->setPlaceholderText(u"PARENT-…"_s);
-    m_keyField->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
-    m_keyField->setFixedHeight(42);
-    m_redeemButton = new QPushButton(u"Активировать"_s);
-    m_redeemButton->setObjectName(u"parentRedeemButton"_s);
-    m_redeemButton->setFixedHeight(42);
-    entryRow->addWidget(m_keyField, 1);
-    entryRow->addWidget(m_redeemButton);
-    entryColumn->addLayout(entryRow);
-    m_errorLabel = plainLabel(QString());
-    m_errorLabel->setObjectName(u"parentError"_s);
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->setStyleSheet(u"color: %1;"_s.arg(red().name()));
-    entryColumn->addWidget(m_errorLabel);
-    column->addWidget(m_entry);
-    connect(m_keyField, &QLineEdit::returnPressed, this, [this] { redeem(); });
-    connect(m_redeemButton, &QPushButton::clicked, this, [this] { redeem(); });
+    m_keyEntry = new KeyEntry(u"PARENT-…"_s, {u"parentKeyField"_s, u"parentRedeemButton"_s, u"parentError"_s});
+    m_keyEntry->setOnSubmit([this] { redeem(); });
+    column()->addWidget(m_keyEntry);
 
     refresh();
     load();
@@ -214,19 +150,18 @@ std::optional<QCborMap> WorkspaceParentAccessCard::decodeReply(const QString &te
 void WorkspaceParentAccessCard::refresh()
 {
     const bool linked = !m_children.isEmpty();
-    setBarColor(linked ? brandGreen() : amber());
-    m_status->setVisible(!m_loading);
-    m_status->setText(linked ? u"Доступ активен"_s : u"Нужен ключ"_s);
-    m_status->setStyleSheet(u"color: %1;"_s.arg((linked ? brandGreen() : amber()).name()));
-    m_subtitle->setText(m_loading ? u"Проверяем доступ…"_s : childrenLabel(m_children.size()));
+    const QColor color = linked ? brandGreen() : amber();
+    setBarColor(color);
+    QLabel *status = head()->status();
+    status->setVisible(!m_loading);
+    status->setText(linked ? u"Доступ активен"_s : u"Нужен ключ"_s);
+    status->setStyleSheet(u"color: %1;"_s.arg(color.name()));
+    head()->subtitle()->setText(m_loading ? u"Проверяем доступ…"_s : childrenLabel(m_children.size()));
     m_trailing->setText(m_loading ? u"…"_s : u"›"_s);
-    m_entry->setVisible(!m_loading);
-    m_entryLabel->setText(linked ? u"Добавить ещё по Parent Key"_s : u"Введите Parent Key"_s);
-    m_keyField->setEnabled(!m_redeeming);
-    m_redeemButton->setEnabled(!m_redeeming);
-    m_redeemButton->setText(m_redeeming ? u"…"_s : u"Активировать"_s);
-    m_errorLabel->setText(m_error);
-    m_errorLabel->setVisible(!m_error.isEmpty());
+    m_keyEntry->setVisible(!m_loading);
+    m_keyEntry->setPrompt(linked ? u"Добавить ещё по Parent Key"_s : u"Введите Parent Key"_s);
+    m_keyEntry->setBusy(m_redeeming);
+    m_keyEntry->showError(m_error);
 }
 
 QCoro::Task<> WorkspaceParentAccessCard::load()
@@ -259,7 +194,7 @@ QCoro::Task<> WorkspaceParentAccessCard::redeem()
 {
     if (m_redeeming)
         co_return;
-    const QString key = m_keyField->text().trimmed();
+    const QString key = m_keyEntry->key();
     if (key.isEmpty()) {
         m_error = u"Введите Parent Key"_s;
         refresh();
@@ -282,7 +217,7 @@ QCoro::Task<> WorkspaceParentAccessCard::redeem()
         co_return;
     m_redeeming = false;
     if (reply && isTrue(reply->value(u"success"_s))) {
-        m_keyField->clear();
+        m_keyEntry->clear();
         co_await load();
         co_return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/workspace_hub/workspace_hub_widgets.h"
+#include "presentation/workspace_hub/workspace_hub_card.h"
 
 #include <QCborMap>
 #include <QList>
@@ -10,8 +10,6 @@
 #include <optional>
 
 class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // The hub's card for a parent: how many children are linked, the way to the family screen,
 // and a Parent Key entry to link one more. It asks the server itself. When loads overlap (the
@@ -49,12 +47,6 @@ private:
     QList<QCborMap> m_children;
     quint64 m_latestLoad = 0;
 
-    QLabel *m_status = nullptr;
-    QLabel *m_subtitle = nullptr;
     QLabel *m_trailing = nullptr;
-    QWidget *m_entry = nullptr;
-    QLabel *m_entryLabel = nullptr;
-    QLineEdit *m_keyField = nullptr;
-    QPushButton *m_redeemButton = nullptr;
-    QLabel *m_errorLabel = nullptr;
+    workspace_hub_widgets::KeyEntry *m_keyEntry = nullptr;
 };
