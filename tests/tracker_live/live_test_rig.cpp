@@ -17,13 +17,16 @@ LiveRig::LiveRig(int trackerCount, QList<qint64> clockOffsetsMs)
         const QString id = QStringLiteral("C0:11:22:33:44:%1").arg(i + 10, 2, 10, QLatin1Char('0'));
         const QString name = QStringLiteral("$ATP-%1").arg(i + 1, 4, 10, QLatin1Char('0'));
         auto tracker = radio.addTracker(id, name);
-        tracker->setPosition(55.75, 37.60 + i * 0.001);
         if (i < clockOffsetsMs.size())
             tracker->setClockOffsetMs(clockOffsetsMs.at(i));
+        const qint64 from = radio.clock.nowMs();
+        constexpr qint64 fourHoursMs = 4 * 3'600'000;
+        const double longitude = 37.60 + i * 0.001;
+        tracker->setPath({{from, 55.75, longitude}, {from + fourHoursMs, 55.75 + 2.0 * 14'400 / 111'194.93, longitude}});
+        tracker->startRecording(1, bletest::SimulatedGpsTracker::FileEncoding::absolute, radio.clock.now());
+        m_recordingFromMs.append(radio.clock.nowMs());
         m_trackers.append(tracker);
         m_bindings.append(TeamTrackerBinding{11 + i, QStringLiteral("Игрок %1").arg(i + 1), id, name, 80});
-        m_northM.append(0.0);
-        m_walking.append(true);
         const auto linked = radio.run(pool.connect(ActionTrackerDevice{id, name, -50}));
         Q_ASSERT(linked && linked->ok());
     }
@@ -67,17 +70,23 @@ Status LiveRig::stop(bool createFinalSession)
     return outcome.value_or(Status::failure(QStringLiteral("stop did not finish")));
 }
 
-void LiveRig::walk(std::chrono::milliseconds duration)
+void LiveRig::recordingStops()
 {
-    for (auto passed = 0ms; passed < duration; passed += 1s) {
-        for (int i = 0; i < m_trackers.size(); ++i) {
-            if (!m_walking.at(i))
-                continue;
-            m_northM[i] += 2.0;
-            m_trackers.at(i)->setPosition(55.75 + m_northM.at(i) / 111'194.93, 37.60 + i * 0.001);
-        }
-        advance(std::min<std::chrono::milliseconds>(1s, duration - passed));
+    for (const auto &tracker : std::as_const(m_trackers))
+        tracker->stopRecording();
+}
+
+QList<qint64> LiveRig::recordedUtcTimes(int index, qint64 fromMs, qint64 toMs) const
+{
+    // One fix per second from the start of the recording, whatever the tracker's clock says.
+    QList<qint64> times;
+    const qint64 count = m_trackers.at(index)->recordedPoints(1).size();
+    for (qint64 i = 0; i < count; ++i) {
+        const qint64 at = m_recordingFromMs.at(index) + i * 1000;
+        if (at >= fromMs && at <= toMs)
+            times.append(at);
     }
+    return times;
 }
 
 namespace {

@@ -13,8 +13,9 @@
 #include <optional>
 
 // One team's radio, trackers, pool and tracker server, with a coordinator over them: club 3,
-// team 7, players 11, 12, 13 ... on trackers "$ATP-0001" ... The trackers walk north at 2 m/s
-// while the test lets time pass.
+// team 7, players 11, 12, 13 ... on trackers "$ATP-0001" ... Every tracker walks north at 2 m/s
+// from the rig's creation and records its walk into its file 1 (one fix per second, on its own
+// clock) until recordingStops().
 class LiveRig
 {
 public:
@@ -34,10 +35,6 @@ public:
 
     Status start(const QList<TeamTrackerBinding> &bindings, const QCborMap &sharedRun = {});
     Status stop(bool createFinalSession);
-    // Lets `duration` pass in steps of one second, moving every walking tracker 2 m north.
-    void walk(std::chrono::milliseconds duration);
-    void setWalking(int index, bool walking) { m_walking[index] = walking; }
-    // Lets time pass without moving anyone.
     void advance(std::chrono::milliseconds total);
     // Lets time pass until the condition holds, at most `limit`; true when it held.
     bool advanceUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit);
@@ -52,6 +49,11 @@ public:
     }
     bool runVoid(QCoro::Task<> task, std::chrono::milliseconds limit = std::chrono::seconds(60));
 
+    // The trackers stop recording now (their files become finished).
+    void recordingStops();
+    // The UTC times of the fixes in a tracker's file that lie in [fromMs, toMs].
+    QList<qint64> recordedUtcTimes(int index, qint64 fromMs, qint64 toMs) const;
+
     bletest::Radio radio;
     FakeLiveServer server;
     TeamActionTrackerBlePool pool;
@@ -60,7 +62,6 @@ public:
 private:
     QList<std::shared_ptr<bletest::SimulatedGpsTracker>> m_trackers;
     QList<TeamTrackerBinding> m_bindings;
-    QList<double> m_northM;
-    QList<bool> m_walking;
+    QList<qint64> m_recordingFromMs; // per tracker
     std::unique_ptr<TeamTrackerLiveCoordinator> m_coordinator;
 };

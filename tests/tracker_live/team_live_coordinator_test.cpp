@@ -35,6 +35,12 @@ private Q_SLOTS:
     void trackerClockBehindStillCounts();
     void substitutionRetriedAfterLostReply();
     void substitutionRefusals();
+    void faultRunsLoseNoPoint_data();
+    void faultRunsLoseNoPoint();
+    void recoveryFollowsTheTrackerClock_data();
+    void recoveryFollowsTheTrackerClock();
+    void stagedJobIsFinalisedWithoutReadingTheTracker();
+    void liveStartingMidDownloadPausesTheRecovery();
 };
 
 namespace {
@@ -72,7 +78,7 @@ void TeamLiveCoordinatorTest::threeTrackersForTenMinutes()
     QCOMPARE(startBody.value(QStringLiteral("bindings")).toArray().size(), 3);
     QVERIFY(startBody.value(QStringLiteral("shared_live_run_id")).isNull());
 
-    rig.walk(10min);
+    rig.advance(10min);
 
     // Each tracker is asked once every 3 x 250 ms; one request in 20 s is for the battery.
     for (int i = 0; i < 3; ++i) {
@@ -204,7 +210,7 @@ void TeamLiveCoordinatorTest::serverRefusalsEndTheStart()
     const auto leaseCalls = rig.server.bodies(QStringLiteral("tracker_ble_lease.php"));
     QCOMPARE(leaseCalls.size(), 1);
     QCOMPARE(leaseCalls.first().value(QStringLiteral("action")).toString(), QStringLiteral("release"));
-    rig.walk(3s);
+    rig.advance(3s);
     QCOMPARE(rig.server.requestCount(QStringLiteral("save_tracker_live_point.php")), 0);
 }
 
@@ -220,7 +226,7 @@ void TeamLiveCoordinatorTest::serverAwayAtStartRunsLocallyThenRegisters()
     QCOMPARE(local.first().id, qint64(700'007'011));
     QCOMPARE(local.last().id, qint64(700'007'012));
     QCOMPARE(local.first().source, QStringLiteral("team_tracker_local_offline"));
-    rig.walk(40s);
+    rig.advance(40s);
     QVERIFY(live.debugRows().first().totalDistanceM > 60); // metrics go on without the server
     QCOMPARE(rig.server.requestCount(QStringLiteral("save_tracker_live_point.php")), 0);
     QCOMPARE(live.debugRows().first().lastError, QStringLiteral("Серверный Live недоступен · GPS и метрики продолжаются локально"));
@@ -228,7 +234,7 @@ void TeamLiveCoordinatorTest::serverAwayAtStartRunsLocallyThenRegisters()
     QVERIFY(rig.server.requestCount(QStringLiteral("start_team_tracker_live_sessions.php")) >= 3);
 
     rig.server.clearFaults();
-    rig.walk(20s); // the heartbeat registers the run within 15 s
+    rig.advance(20s); // the heartbeat registers the run within 15 s
     QVERIFY(!live.isLocalOnly());
     const auto sessions = rig.server.sessionsOfPlayer(11);
     QCOMPARE(sessions.size(), 1);
@@ -262,7 +268,7 @@ void TeamLiveCoordinatorTest::localIdsNeverReachTheServer()
     // Heart-rate uploads ask this: a local id would file samples under a session of nobody.
     QVERIFY(!live.liveSessionIdForPlayer(1234));
     QVERIFY(!live.liveSessionIdForPlayer(2234));
-    rig.walk(30s);
+    rig.advance(30s);
     QVERIFY(rig.stop(false).ok());
     for (const auto &request : rig.server.http().requests()) {
         const QJsonValue id = request.jsonBody().value(QStringLiteral("live_session_id"));
@@ -275,10 +281,10 @@ void TeamLiveCoordinatorTest::stalledServerKeepsTheQueueShortAndTheStopQuick()
     LiveRig rig(3);
     auto &live = rig.coordinator();
     QVERIFY(rig.start(rig.bindings()).ok());
-    rig.walk(30s);
+    rig.advance(30s);
     rig.server.setFault(QStringLiteral("save_tracker_live_point.php"), Fault::stall);
     const int sentBefore = rig.server.requestCount(QStringLiteral("save_tracker_live_point.php"));
-    rig.walk(2min);
+    rig.advance(2min);
     // One upload per tracker in flight, each waiting its 25 s: about five per tracker in two
     // minutes, not one per position.
     const int sentWhileStalled = rig.server.requestCount(QStringLiteral("save_tracker_live_point.php")) - sentBefore;
@@ -316,16 +322,16 @@ void TeamLiveCoordinatorTest::failedUploadsOpenAGap()
     LiveRig rig(1);
     auto &live = rig.coordinator();
     QVERIFY(rig.start(rig.bindings()).ok());
-    rig.walk(20s);
+    rig.advance(20s);
     const qint64 lastSavedBefore = rig.server.sessionsOfPlayer(11).first().pointTimes.last();
     rig.server.setFault(QStringLiteral("save_tracker_live_point.php"), Fault(fault));
-    rig.walk(60s);
+    rig.advance(60s);
     QVERIFY(live.debugRows().first().hasDataGap);
     QVERIFY(rig.advanceUntil(
         [&] { return live.debugRows().first().lastError.value_or(QString()).startsWith(QStringLiteral("server offline · Live локально продолжается: ")); },
         2s));
     rig.server.clearFaults();
-    rig.walk(5s);
+    rig.advance(5s);
     const auto segment = live.segments().first();
     QVERIFY(!segment.offlineSince);
     QVERIFY(segment.needsRecovery);
@@ -343,10 +349,10 @@ void TeamLiveCoordinatorTest::linkDropIsRevivedAndRecordedAsAGap()
     LiveRig rig(2);
     auto &live = rig.coordinator();
     QVERIFY(rig.start(rig.bindings()).ok());
-    rig.walk(10s);
+    rig.advance(10s);
     rig.tracker(1)->setSilent(0x3A);
     rig.tracker(1)->setSilent(0x20);
-    rig.walk(60s); // 55 s without a packet: the watchdog reconnects
+    rig.advance(60s); // 55 s without a packet: the watchdog reconnects
     QVERIFY(live.segments().at(1).lastWatchdogAttemptAt);
     QVERIFY(live.segments().at(1).bleGapStartedAt);
     QVERIFY(!live.segments().at(0).lastWatchdogAttemptAt);
@@ -359,7 +365,7 @@ void TeamLiveCoordinatorTest::linkDropIsRevivedAndRecordedAsAGap()
         60s));
     rig.tracker(1)->setSilent(0x3A, false);
     rig.tracker(1)->setSilent(0x20, false);
-    rig.walk(20s);
+    rig.advance(20s);
     const auto segment = live.segments().at(1);
     QVERIFY(!segment.bleGapStartedAt);
     QCOMPARE(segment.gaps.size(), 1);
@@ -374,7 +380,7 @@ void TeamLiveCoordinatorTest::serverAwayAtStopLeavesTheRunPending()
     LiveRig rig(2);
     auto &live = rig.coordinator();
     QVERIFY(rig.start(rig.bindings()).ok());
-    rig.walk(30s);
+    rig.advance(30s);
     rig.server.setFault(QStringLiteral("stop_tracker_live_session.php"), Fault::away);
     QVERIFY(rig.stop(true).ok());
     QVERIFY(live.stoppedRunPending());
@@ -394,7 +400,7 @@ void TeamLiveCoordinatorTest::stopWithoutFinalIdAsksAgainThenGivesUp()
     LiveRig rig(2);
     auto &live = rig.coordinator();
     QVERIFY(rig.start(rig.bindings()).ok());
-    rig.walk(20s);
+    rig.advance(20s);
     rig.server.setStopWithoutFinalId(true);
     QVERIFY(rig.stop(true).ok());
     QVERIFY(live.stoppedRunPending());
@@ -423,7 +429,7 @@ void TeamLiveCoordinatorTest::restartTakesOverAPendingRun()
 {
     LiveRig rig(2);
     QVERIFY(rig.start(rig.bindings()).ok());
-    rig.walk(30s);
+    rig.advance(30s);
     rig.server.setFault(QStringLiteral("stop_tracker_live_session.php"), Fault::away);
     QVERIFY(rig.stop(true).ok());
     QVERIFY(rig.coordinator().stoppedRunPending());
@@ -446,7 +452,7 @@ void TeamLiveCoordinatorTest::restartTakesOverARunningLive()
 {
     LiveRig rig(1);
     QVERIFY(rig.start(rig.bindings()).ok());
-    rig.walk(12s); // a heartbeat saved the run
+    rig.advance(12s); // a heartbeat saved the run
     const QDateTime lastSave = rig.radio.clock.now().addSecs(-2);
     rig.coordinator();
     rig.dropCoordinator(); // a crash: nothing stopped
@@ -469,7 +475,7 @@ void TeamLiveCoordinatorTest::trackerClockBehindStillCounts()
     LiveRig rig(2, {-3'600'000, 0});
     auto &live = rig.coordinator();
     QVERIFY(rig.start(rig.bindings()).ok());
-    rig.walk(30s);
+    rig.advance(30s);
     const auto rows = live.debugRows();
     QVERIFY(rows.at(0).savedPoints > 30);
     QVERIFY(rows.at(0).totalDistanceM > 40);
@@ -483,7 +489,7 @@ void TeamLiveCoordinatorTest::substitutionRetriedAfterLostReply()
     LiveRig rig(2);
     auto &live = rig.coordinator();
     QVERIFY(rig.start(rig.bindings()).ok());
-    rig.walk(20s);
+    rig.advance(20s);
     TeamTrackerBinding incoming = rig.binding(0);
     incoming.playerId = 21;
     incoming.playerName = QStringLiteral("Запасной");
@@ -515,7 +521,7 @@ void TeamLiveCoordinatorTest::substitutionRetriedAfterLostReply()
     QVERIFY(!live.finalSessionIdForPlayerAt(11, outEnd.addSecs(4)));
     QVERIFY(!live.finalSessionIdForPlayerAt(21, rig.radio.clock.now()));
 
-    rig.walk(10s);
+    rig.advance(10s);
     QVERIFY(!rig.server.sessionsOfPlayer(21).first().pointTimes.isEmpty());
     QVERIFY(rig.stop(true).ok());
     QCOMPARE(live.finalSessionIds().size(), 3);
@@ -539,6 +545,192 @@ void TeamLiveCoordinatorTest::substitutionRefusals()
     auto inLive = rig.run(live.substitutePlayer(busy.deviceUuid, busy));
     QCOMPARE(inLive->error(), QStringLiteral("Этот игрок уже участвует в Live"));
     QCOMPARE(rig.server.requestCount(QStringLiteral("stop_tracker_live_session.php")), 0);
+}
+
+namespace {
+
+bool allJobsDone(const FakeLiveServer &server)
+{
+    for (const auto &job : server.jobs()) {
+        if (job.status != u"done")
+            return false;
+    }
+    return !server.jobs().isEmpty();
+}
+
+// The points a player's recovery job got, against what the tracker recorded in the window.
+void compareRecoveredWithRecorded(const LiveRig &rig, int index)
+{
+    const qint64 playerId = rig.binding(index).playerId;
+    for (const auto &job : rig.server.jobs()) {
+        if (job.playerId != playerId)
+            continue;
+        const QList<qint64> recorded = rig.recordedUtcTimes(index, job.startedMs - 3000, job.stoppedMs + 3000);
+        QVERIFY(recorded.size() > 50);
+        QCOMPARE(job.inserted, recorded);
+        // Every recorded moment is on the server, live or recovered.
+        const QList<qint64> onServer = rig.server.pointTimesOfPlayer(playerId);
+        for (qint64 at : recorded)
+            QVERIFY(std::binary_search(onServer.cbegin(), onServer.cend(), at));
+        return;
+    }
+    QFAIL("no recovery job for the player");
+}
+
+} // namespace
+
+void TeamLiveCoordinatorTest::faultRunsLoseNoPoint_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("link drop") << QStringLiteral("link");
+    QTest::newRow("server away at start") << QStringLiteral("start");
+    QTest::newRow("server stalls mid-Live") << QStringLiteral("stall");
+    QTest::newRow("server away at stop") << QStringLiteral("stop");
+}
+
+void TeamLiveCoordinatorTest::faultRunsLoseNoPoint()
+{
+    QFETCH(QString, fault);
+    LiveRig rig(2);
+    auto &live = rig.coordinator();
+    if (fault == u"start")
+        rig.server.setFault(QStringLiteral("start_team_tracker_live_sessions.php"), Fault::away);
+    QVERIFY(rig.start(rig.bindings()).ok());
+    rig.advance(60s);
+    if (fault == u"start")
+        rig.server.clearFaults();
+    if (fault == u"link") {
+        rig.tracker(1)->setSilent(0x3A);
+        rig.tracker(1)->setSilent(0x20);
+    }
+    if (fault == u"stall")
+        rig.server.setFault(QStringLiteral("save_tracker_live_point.php"), Fault::stall);
+    rig.advance(60s);
+    rig.tracker(1)->setSilent(0x3A, false);
+    rig.tracker(1)->setSilent(0x20, false);
+    if (fault == u"stall")
+        rig.server.clearFaults();
+    rig.advance(60s);
+    rig.recordingStops();
+    if (fault == u"stop")
+        rig.server.setFault(QStringLiteral("stop_tracker_live_session.php"), Fault::away);
+    QVERIFY(rig.stop(true).ok());
+    rig.server.clearFaults();
+    QVERIFY(rig.advanceUntil([&] { return allJobsDone(rig.server) && !live.offlineRecoveryBusy(); }, 5min));
+    QCOMPARE(rig.server.jobs().size(), 2);
+    for (int i = 0; i < 2; ++i)
+        compareRecoveredWithRecorded(rig, i);
+    QVERIFY(rig.notices.join(QLatin1Char('\n')).contains(QStringLiteral("GPS восстановлен: Игрок 2 · ")));
+}
+
+void TeamLiveCoordinatorTest::recoveryFollowsTheTrackerClock_data()
+{
+    QTest::addColumn<qint64>("offsetMs");
+    QTest::addColumn<bool>("seenLive"); // the Live saw the tracker's clock before the stop
+    QTest::newRow("3 h ahead, seen live") << qint64(3 * 3'600'000) << true;
+    QTest::newRow("1 h behind, seen live") << qint64(-3'600'000) << true;
+    QTest::newRow("3 h ahead, job of an earlier run") << qint64(3 * 3'600'000) << false;
+}
+
+void TeamLiveCoordinatorTest::recoveryFollowsTheTrackerClock()
+{
+    QFETCH(qint64, offsetMs);
+    QFETCH(bool, seenLive);
+    LiveRig rig(1, {offsetMs});
+    auto &live = rig.coordinator();
+    rig.advance(30s);
+    if (seenLive) {
+        QVERIFY(rig.start(rig.bindings()).ok());
+        rig.advance(5min);
+        rig.recordingStops();
+        QVERIFY(rig.stop(true).ok());
+        // Decoding time minus the tracker's time, give or take the radio's delay.
+        const qint64 seen = live.clockOffsetMs(rig.binding(0).deviceUuid, rig.binding(0).deviceName).value_or(0);
+        QVERIFY2(qAbs(seen + offsetMs) < 2000, qPrintable(QString::number(seen)));
+    } else {
+        rig.advance(5min);
+        rig.recordingStops();
+        FakeLiveServer::Job job;
+        job.finalSessionId = 9100;
+        job.playerId = 11;
+        job.deviceUuid = rig.binding(0).deviceUuid;
+        job.deviceName = rig.binding(0).deviceName;
+        job.startedMs = rig.radio.clock.nowMs() - 5 * 60'000;
+        job.stoppedMs = rig.radio.clock.nowMs();
+        rig.server.addJob(job);
+        QVERIFY(rig.runVoid(live.recoverAllNow(rig.bindings()), 3min));
+    }
+    QVERIFY(rig.advanceUntil([&] { return allJobsDone(rig.server); }, 3min));
+    compareRecoveredWithRecorded(rig, 0);
+    const QString shiftLog = QStringLiteral("ATP clock скорректирован для recovery · file=1 · shift=")
+        + QString::number(-offsetMs) + QStringLiteral("ms");
+    QVERIFY(rig.server.debugMessages().contains(shiftLog));
+}
+
+void TeamLiveCoordinatorTest::stagedJobIsFinalisedWithoutReadingTheTracker()
+{
+    LiveRig rig(1);
+    auto &live = rig.coordinator();
+    FakeLiveServer::Job job;
+    job.finalSessionId = 9200;
+    job.playerId = 11;
+    job.deviceUuid = rig.binding(0).deviceUuid;
+    job.deviceName = rig.binding(0).deviceName;
+    job.startedMs = rig.radio.clock.nowMs() - 600'000;
+    job.stoppedMs = rig.radio.clock.nowMs();
+    job.message = QStringLiteral("SQLSTATE[40001]: Deadlock found; error 1213");
+    for (int i = 0; i < 1200; ++i)
+        job.staged.append(job.startedMs + i * 500);
+    job.record = QJsonObject{{QStringLiteral("file_id"), 4}, {QStringLiteral("recovery_clock_shift_ms"), 0}};
+    rig.server.addJob(job);
+    const int listsBefore = rig.tracker(0)->commandCount(0x30);
+    QVERIFY(rig.runVoid(live.recoverAllNow(rig.bindings()), 60s));
+    QVERIFY(allJobsDone(rig.server));
+    QCOMPARE(rig.server.jobs().first().inserted.size(), 1200);
+    QCOMPARE(rig.tracker(0)->commandCount(0x30), listsBefore);
+    QCOMPARE(rig.tracker(0)->commandCount(0x42), 0);
+    QVERIFY(rig.notices.contains(QStringLiteral("GPS recovery готов: Игрок 1 · session 9200")));
+    QJsonObject finalize;
+    for (const QJsonObject &body : rig.server.bodies(QStringLiteral("tracker_offline_recovery.php"))) {
+        QVERIFY(body.value(QStringLiteral("action")).toString() != u"upload_chunk");
+        if (body.value(QStringLiteral("action")).toString() == u"finalize")
+            finalize = body;
+    }
+    QCOMPARE(finalize.value(QStringLiteral("record")).toObject().value(QStringLiteral("file_id")).toInt(), 4);
+}
+
+void TeamLiveCoordinatorTest::liveStartingMidDownloadPausesTheRecovery()
+{
+    LiveRig rig(1);
+    auto &live = rig.coordinator();
+    rig.advance(10min);
+    rig.recordingStops();
+    FakeLiveServer::Job job;
+    job.finalSessionId = 9300;
+    job.playerId = 11;
+    job.deviceUuid = rig.binding(0).deviceUuid;
+    job.deviceName = rig.binding(0).deviceName;
+    job.startedMs = rig.radio.clock.nowMs() - 600'000;
+    job.stoppedMs = rig.radio.clock.nowMs();
+    rig.server.addJob(job);
+    rig.tracker(0)->setPacketInterval(200ms); // a slow download
+    bletest::RunningVoid recovering(live.recoverAllNow(rig.bindings()));
+    QVERIFY(rig.advanceUntil([&] { return rig.tracker(0)->commandCount(0x42) > 0; }, 60s));
+    rig.advance(2s);
+    QVERIFY(live.offlineRecoveryBusy());
+
+    QVERIFY(rig.start(rig.bindings()).ok());
+    QVERIFY(rig.notices.contains(QStringLiteral("GPS recovery поставлен на паузу · новый Team Live имеет приоритет")));
+    QVERIFY(rig.advanceUntil([&] { return recovering.done(); }, 30s));
+    QCOMPARE(rig.server.jobs().first().message, QStringLiteral("Восстановление поставлено на паузу новым Team Live"));
+    QVERIFY(rig.server.jobs().first().inserted.isEmpty());
+    rig.advance(30s);
+    QVERIFY(rig.stop(false).ok());
+
+    // Once the Live is over the retry tick (every 30 s, each tracker at most every 90 s) ends it.
+    rig.tracker(0)->setPacketInterval(20ms);
+    QVERIFY(rig.advanceUntil([&] { return allJobsDone(rig.server); }, 4min));
+    compareRecoveredWithRecorded(rig, 0);
 }
 
 VELMORANDA_TEST(TeamLiveCoordinatorTest)
