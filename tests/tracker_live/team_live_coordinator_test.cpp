@@ -41,6 +41,8 @@ private Q_SLOTS:
     void recoveryFollowsTheTrackerClock();
     void stagedJobIsFinalisedWithoutReadingTheTracker();
     void liveStartingMidDownloadPausesTheRecovery();
+    void concurrentStopsShareOneStop();
+    void disposedCoordinatorFinishesTheRecovery();
 };
 
 namespace {
@@ -731,6 +733,43 @@ void TeamLiveCoordinatorTest::liveStartingMidDownloadPausesTheRecovery()
     rig.tracker(0)->setPacketInterval(20ms);
     QVERIFY(rig.advanceUntil([&] { return allJobsDone(rig.server); }, 4min));
     compareRecoveredWithRecorded(rig, 0);
+}
+
+void TeamLiveCoordinatorTest::concurrentStopsShareOneStop()
+{
+    LiveRig rig(1);
+    auto &live = rig.coordinator();
+    QVERIFY(rig.start(rig.bindings()).ok());
+    rig.advance(10s);
+    bletest::Running<Status> saving(live.stop(true));
+    bletest::Running<Status> leaving(live.stop(false));
+    QVERIFY(rig.advanceUntil([&] { return saving.done() && leaving.done(); }, 60s));
+    const auto stops = rig.server.bodies(QStringLiteral("stop_tracker_live_session.php"));
+    QCOMPARE(stops.size(), 1);
+    QCOMPARE(stops.first().value(QStringLiteral("create_final_session")).toInt(), 1);
+    QCOMPARE(rig.server.jobs().size(), 1);
+}
+
+void TeamLiveCoordinatorTest::disposedCoordinatorFinishesTheRecovery()
+{
+    LiveRig rig(1);
+    auto &live = rig.coordinator();
+    QVERIFY(rig.start(rig.bindings()).ok());
+    rig.advance(60s);
+    rig.recordingStops();
+    rig.tracker(0)->setSilent(0x30); // the record list does not come yet
+    QVERIFY(rig.runVoid(live.dispose(), 120s)); // closing the workspace saves the Live
+    QVERIFY(!live.isRunning());
+    QCOMPARE(rig.server.jobs().size(), 1);
+    QVERIFY(rig.advanceUntil([&] { return !rig.server.jobs().first().message.isEmpty(); }, 60s));
+    QVERIFY(rig.server.jobs().first().message.startsWith(QStringLiteral("Список записей GPS не получен после 3 попыток: ")));
+    QVERIFY(rig.pool.backgroundWorkHolds() >= 1); // the shared pool stays for the recovery
+
+    rig.tracker(0)->setSilent(0x30, false);
+    QVERIFY(rig.advanceUntil([&] { return allJobsDone(rig.server) && !live.offlineRecoveryBusy(); }, 3min));
+    compareRecoveredWithRecorded(rig, 0);
+    QCOMPARE(rig.pool.backgroundWorkHolds(), 0);
+    QVERIFY(rig.notices.isEmpty()); // nobody listens after the screen is gone
 }
 
 VELMORANDA_TEST(TeamLiveCoordinatorTest)

@@ -34,7 +34,8 @@ void LiveUploadQueue::enqueue(const QString &deviceUuid, Item item)
     }
     if (lane->waiting.size() >= maxWaitingPerTracker) {
         // The server cannot keep up: the waiting points go to the gap, the newest is tried.
-        leaveToGap(*lane->waiting.head().segment, lane->waiting.head().payload.timeMs);
+        leaveToGap(*lane->waiting.head().segment, lane->waiting.head().payload.timeMs,
+                   lane->waiting.last().payload.timeMs);
         lane->waiting.clear();
     }
     lane->waiting.enqueue(std::move(item));
@@ -126,10 +127,13 @@ void LiveUploadQueue::finish(Lane &lane)
 
 void LiveUploadQueue::abandon(Lane &lane)
 {
-    std::optional<Item> first = lane.inFlight ? lane.inFlight : (lane.waiting.isEmpty() ? std::nullopt
-                                                                                      : std::optional(lane.waiting.head()));
-    if (first)
-        leaveToGap(*first->segment, first->payload.timeMs);
+    std::optional<Item> first = lane.inFlight;
+    if (!first && !lane.waiting.isEmpty())
+        first = lane.waiting.head();
+    if (first) {
+        const qint64 last = lane.waiting.isEmpty() ? first->payload.timeMs : lane.waiting.last().payload.timeMs;
+        leaveToGap(*first->segment, first->payload.timeMs, last);
+    }
     lane.inFlight.reset();
     lane.waiting.clear();
     ++lane.generation;
@@ -141,19 +145,26 @@ void LiveUploadQueue::applySuccess(TrackerLiveSegment &segment, qint64 timeMs)
     segment.savedPoints += 1;
     segment.lastSaveAt = trackerble::clockNow();
     segment.lastSavedTimeMs = timeMs;
-    segment.closeOfflinePeriod(QDateTime::fromMSecsSinceEpoch(timeMs, Qt::UTC));
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(timeMs, Qt::UTC);
+    if (segment.offlineSince && segment.unsentUntilMs && timeMs < *segment.unsentUntilMs) {
+        // A point sent before newer ones were given up: the gap starts after it.
+        segment.offlineSince = std::max(*segment.offlineSince, at);
+    } else {
+        segment.closeOfflinePeriod(at);
+    }
     segment.lastError.reset();
 }
 
 void LiveUploadQueue::applyFailure(TrackerLiveSegment &segment, qint64 timeMs, const QString &error)
 {
     qDebug().noquote() << "[TEAM_LIVE][UPLOAD]" << segment.binding.deviceName << "point" << timeMs << "not stored:" << error;
-    leaveToGap(segment, timeMs);
+    leaveToGap(segment, timeMs, timeMs);
     segment.lastError = QStringLiteral("server offline · Live локально продолжается: ") + error;
 }
 
-void LiveUploadQueue::leaveToGap(TrackerLiveSegment &segment, qint64 firstUnsentMs)
+void LiveUploadQueue::leaveToGap(TrackerLiveSegment &segment, qint64 firstUnsentMs, qint64 lastUnsentMs)
 {
     segment.openOfflinePeriod(
         QDateTime::fromMSecsSinceEpoch(segment.lastSavedTimeMs.value_or(firstUnsentMs), Qt::UTC));
+    segment.unsentUntilMs = std::max(segment.unsentUntilMs.value_or(lastUnsentMs), lastUnsentMs);
 }

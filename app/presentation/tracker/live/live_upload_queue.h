@@ -58,7 +58,8 @@ private:
     void abandon(Lane &lane);
     static void applySuccess(TrackerLiveSegment &segment, qint64 timeMs);
     static void applyFailure(TrackerLiveSegment &segment, qint64 timeMs, const QString &error);
-    static void leaveToGap(TrackerLiveSegment &segment, qint64 firstUnsentMs);
+    // Opens the offline period of the segment for points it could not send, oldest to newest.
+    static void leaveToGap(TrackerLiveSegment &segment, qint64 firstUnsentMs, qint64 lastUnsentMs);
 
     Uploader m_uploader;
     QHash<QString, std::shared_ptr<Lane>> m_lanes;

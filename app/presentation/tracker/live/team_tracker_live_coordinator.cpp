@@ -309,19 +309,7 @@ QCoro::Task<Status> TeamTrackerLiveCoordinator::startNow(QList<TeamTrackerBindin
     } else {
         sessionRows = rows.value();
     }
-    for (const QCborMap &row : std::as_const(sessionRows)) {
-        const qint64 sessionId = idOrZero(row, QStringLiteral("live_session_id"), QStringLiteral("id"));
-        if (sessionId < 1)
-            continue;
-        const SegmentPtr segment = segmentForRow(row.value(QStringLiteral("device_uuid")).toString().trimmed(),
-                                                 row.value(QStringLiteral("device_name")).toString().trimmed(),
-                                                 idOrZero(row, QStringLiteral("player_id")));
-        if (!segment)
-            continue;
-        segment->liveSessionId = sessionId;
-        segment->liveSessionIsLocal = false;
-        segment->startedAt = startedAt;
-    }
+    applyServerSessionIds(sessionRows, startedAt);
     if (!m_localOnly) {
         QStringList missing;
         for (const QString &uuid : std::as_const(m_order)) {
@@ -454,7 +442,7 @@ void TeamTrackerLiveCoordinator::runGpsTick()
 
 QCoro::Task<> TeamTrackerLiveCoordinator::requestFromTracker(SegmentPtr segment)
 {
-    QPointer guard(this);
+    // The segment is shared: the reply may come after a substitution or after this object.
     QPointer<TeamActionTrackerBlePool> pool = m_pool;
     if (!pool)
         co_return;
@@ -471,7 +459,6 @@ QCoro::Task<> TeamTrackerLiveCoordinator::requestFromTracker(SegmentPtr segment)
     segment->gpsRequestInFlight = false;
     if (!sent.ok())
         segment->lastError = QStringLiteral("TX: ") + sent.error();
-    Q_UNUSED(guard);
 }
 
 void TeamTrackerLiveCoordinator::onData(const TeamTrackerBleEvent &event)
@@ -510,19 +497,19 @@ void TeamTrackerLiveCoordinator::onData(const TeamTrackerBleEvent &event)
         closeOpenGap(*segment, at, true);
     }
     const QString rawHex = event.result.rawHex();
+    const qint64 offset = m_clockOffsetsMs.value(key, 0);
     for (const ActionTrackerGpsPoint &point : points)
-        intakePoint(segment, point, rawHex);
+        intakePoint(segment, point, rawHex, offset);
 }
 
 void TeamTrackerLiveCoordinator::intakePoint(const SegmentPtr &segment, const ActionTrackerGpsPoint &point,
-                                             const QString &rawHex)
+                                             const QString &rawHex, qint64 clockOffsetMs)
 {
     TrackerLiveSegment &s = *segment;
     const QDateTime at = now();
-    const QString key = OfflineRecordMatcher::recoveryKey(s.binding.deviceUuid, s.binding.deviceName);
     // A tracker's clock may be hours off: its points are judged against the start on its own
     // clock, or a tracker an hour behind would show nothing for an hour.
-    const qint64 offset = m_clockOffsetsMs.value(key, 0);
+    const qint64 offset = clockOffsetMs;
     if (s.startedAt && point.timeMs > 0 && point.timeMs + offset < s.startedAt->toMSecsSinceEpoch())
         return;
     if (!LivePointFilter::hasFix(point.latitude, point.longitude)) {
@@ -1127,7 +1114,7 @@ QCoro::Task<> TeamTrackerLiveCoordinator::promoteActiveLocalLive(bool force)
     co_await registerLocalRunOnServer(force);
 }
 
-bool TeamTrackerLiveCoordinator::applyServerSessionIds(const QList<QCborMap> &rows)
+bool TeamTrackerLiveCoordinator::applyServerSessionIds(const QList<QCborMap> &rows, std::optional<QDateTime> startedAt)
 {
     QSet<qint64> noted;
     for (const QCborMap &row : rows) {
@@ -1141,6 +1128,8 @@ bool TeamTrackerLiveCoordinator::applyServerSessionIds(const QList<QCborMap> &ro
             continue;
         segment->liveSessionId = sessionId;
         segment->liveSessionIsLocal = false;
+        if (startedAt)
+            segment->startedAt = startedAt;
         noted.insert(segment->binding.playerId);
     }
     for (const SegmentPtr &segment : currentSegments()) {

@@ -105,7 +105,8 @@ private:
     void runGpsTick();
     QCoro::Task<> requestFromTracker(SegmentPtr segment);
     void onData(const TeamTrackerBleEvent &event);
-    void intakePoint(const SegmentPtr &segment, const ActionTrackerGpsPoint &point, const QString &rawHex);
+    void intakePoint(const SegmentPtr &segment, const ActionTrackerGpsPoint &point, const QString &rawHex,
+                     qint64 clockOffsetMs);
     void closeOpenGap(TrackerLiveSegment &segment, const QDateTime &at, bool gpsReturned);
     void sendGapDebug(const TrackerLiveSegment &segment, const QString &message, const QString &source);
     QCoro::Task<> runWatchdog();
@@ -116,7 +117,9 @@ private:
     QCoro::Task<> finalizeStoppedRun();
     QCoro::Task<bool> registerLocalRunOnServer(bool force);
     QCoro::Task<> promoteActiveLocalLive(bool force);
-    bool applyServerSessionIds(const QList<QCborMap> &rows);
+    // Gives each runtime its server session from the rows (and the start time, at a start);
+    // true when every runtime without a final session got one.
+    bool applyServerSessionIds(const QList<QCborMap> &rows, std::optional<QDateTime> startedAt = std::nullopt);
     QCoro::Task<> pushLocalSummaryCheckpoint(SegmentPtr segment);
     // Stops a segment's server session with a final session; asks again for a reply without a
     // final id. Fails with the error text; sets `stopped` only once the server stopped it.

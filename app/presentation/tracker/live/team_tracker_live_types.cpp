@@ -38,6 +38,7 @@ void TrackerLiveSegment::closeOfflinePeriod(const QDateTime &at)
         return;
     const QDateTime since = *offlineSince;
     offlineSince.reset();
+    unsentUntilMs.reset();
     if (at > since) {
         gaps.append(TrackerGap{since, at});
         needsRecovery = true;

@@ -81,6 +81,7 @@ struct TrackerLiveSegment
     std::optional<QDateTime> bleGapStartedAt;
     std::optional<QDateTime> offlineSince;
     std::optional<qint64> lastSavedTimeMs;
+    std::optional<qint64> unsentUntilMs; // newest point left to the open offline period
     std::optional<ActionTrackerGpsPoint> lastPoint;
     QList<TrackerGap> gaps;
     bool needsRecovery = false;
