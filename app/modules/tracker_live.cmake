@@ -33,6 +33,9 @@ velmoranda_app_module(NAME tracker_live_coordinator
     presentation/tracker/live/offline_record_matcher.h
     presentation/tracker/live/offline_gps_recovery.cpp
     presentation/tracker/live/offline_gps_recovery.h
+    presentation/tracker/live/team_tracker_live_coordinator_p.h
     presentation/tracker/live/team_tracker_live_coordinator.cpp
     presentation/tracker/live/team_tracker_live_coordinator.h
+    presentation/tracker/live/team_tracker_live_stop.cpp
+    presentation/tracker/live/team_tracker_live_substitution.cpp
   DEPENDS app_tracker_live app_tracker_live_models app_tracker_devices app_tracker_models app_core)
