@@ -7,6 +7,7 @@
 #include "presentation/workspace_os/workspace_entity_identity.h"
 #include "presentation/workspace_os/workspace_entity_record_browser.h"
 #include "presentation/workspace_os/workspace_entity_record_document.h"
+#include "presentation/workspace_os/workspace_record_text.h"
 #include "toolkit/navigator.h"
 #include "widgets/placeholder_page.h"
 
@@ -470,7 +471,7 @@ QCoro::Task<void> VelmorandaTrainerProjectScreen::openRecord(TrainerSection sect
         .entityType = identity.type,
         .entityId = identity.id,
         .onChanged = m_onChanged,
-        .fileUrl = TrainerProjectRecords::findFileUrl(record),
+        .fileUrl = workspace_record_text::fileAddress(record),
         .clubId = m_clubId,
         .workspaceScopeKey = QStringLiteral("entity:") + identity.type + u':' + identity.id,
         .userId = m_userId,
