@@ -1,5 +1,7 @@
 #include "presentation/workspace_os/trainer_section_folder_browser.h"
 #include "presentation/workspace_os/velmoranda_trainer_project_screen.h"
+#include "presentation/workspace_os/workspace_entity_record_document.h"
+#include "presentation/workspace_os/workspace_team_project_screen.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/widget_helpers.h"
 #include "tests/workspace_data/workspace_test_support.h"
@@ -30,8 +32,7 @@ bool ran(QCoro::Task<void> task)
         co_await std::move(inner);
         flag = true;
     }(std::move(task), done);
-    QTest::qWaitFor([&done] { return done; }, 10000);
-    return done;
+    return QTest::qWaitFor([&done] { return done; }, 10000);
 }
 
 } // namespace
@@ -98,6 +99,37 @@ private Q_SLOTS:
         QCOMPARE(name->text(), QStringLiteral("Тренер Б"));
         QTRY_COMPARE(name->text(), QStringLiteral("Иванова Анна"));
         QCOMPARE(testing::findByName<QLabel>(m_screen, QStringLiteral("trainerProjectRole"))->text(), QStringLiteral("Вратари"));
+    }
+
+    // A team of the trainer opens its own project screen on the record; a work place, though
+    // it carries a team name, opens as a record document.
+    void workRecordsOpenTheirPages_data()
+    {
+        QTest::addColumn<QCborMap>("record");
+        QTest::addColumn<bool>("opensTeam");
+        QTest::newRow("team") << QCborMap{{QStringLiteral("id"), 12}, {QStringLiteral("name"), QStringLiteral("U-12")}} << true;
+        QTest::newRow("place with a team name")
+            << QCborMap{{QStringLiteral("_trainer_location_folder"), true}, {QStringLiteral("location"), QStringLiteral("Манеж")},
+                        {QStringLiteral("team_name"), QStringLiteral("U-12")}}
+            << false;
+    }
+
+    void workRecordsOpenTheirPages()
+    {
+        QFETCH(QCborMap, record);
+        QFETCH(bool, opensTeam);
+        FakeWorkspace workspace;
+        workspace.install(*m_server);
+        showScreen(800);
+        m_screen->openRecord(TrainerSection::work, record);
+        QWidget *page = m_navigator->currentPage();
+        auto *team = page->findChild<VelmorandaTeamProjectScreen *>();
+        QCOMPARE(team != nullptr, opensTeam);
+        QCOMPARE(page->findChild<WorkspaceEntityRecordDocument *>() != nullptr, !opensTeam);
+        if (team) {
+            QCOMPARE(team->teamId(), 12);
+            QCOMPARE(team->teamName(), QStringLiteral("U-12"));
+        }
     }
 
     void folderBrowserShowsAFailedReadAndRetries_data()

@@ -8,8 +8,8 @@
 #include "presentation/workspace_os/workspace_entity_record_browser.h"
 #include "presentation/workspace_os/workspace_entity_record_document.h"
 #include "presentation/workspace_os/workspace_record_text.h"
+#include "presentation/workspace_os/workspace_team_project_screen.h"
 #include "toolkit/navigator.h"
-#include "widgets/placeholder_page.h"
 
 #include <QCborValue>
 #include <QFrame>
@@ -447,9 +447,8 @@ QCoro::Task<void> VelmorandaTrainerProjectScreen::openRecord(TrainerSection sect
         co_return;
     }
     if (section == TrainerSection::work && !TrainerProjectRecords::isLocationRecord(record)) {
-        // The team project screen comes with its own change; its stand-in keeps the team.
-        co_await openWorkspacePage(this, new PlaceholderPage(QStringLiteral("VelmorandaTeamProjectScreen"), QString(),
-                                                              QCborValue(record).toVariant()));
+        co_await openWorkspacePage(this, new VelmorandaTeamProjectScreen(record, m_clubId, m_players, m_onChanged, {}, {},
+                                                                          m_userId));
         co_return;
     }
     const TrainerProjectRecords rules = records();
