@@ -94,6 +94,8 @@ private Q_SLOTS:
         QTest::newRow("html") << ScriptedReply::html(502);
         QTest::newRow("bad utf-8") << ScriptedReply::raw("{\"success\":true,\"documents\":[{\"title\":\"\xff\xfe\"}]");
         QTest::newRow("dropped") << ScriptedReply::drop();
+        QTest::newRow("not an object") << ScriptedReply::raw("\"ok\"");
+        QTest::newRow("success as text") << ScriptedReply::raw(R"({"success":"false","documents":[]})");
     }
 
     void failedReadKeepsTheMirrors()
