@@ -1,4 +1,5 @@
 #include "presentation/workspace_os/trainer_documents_mirror.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/test_registry.h"
 #include "tests/workspace_data/workspace_test_support.h"
 #include "tests/workspace_projects/fake_workspace.h"
@@ -7,6 +8,7 @@
 #include <QJsonArray>
 #include <QTest>
 
+using namespace std::chrono_literals;
 using testing::ScriptedReply;
 using workspace_testing::finish;
 
@@ -112,6 +114,35 @@ private Q_SLOTS:
         workspace.writes.clear();
         m_server->on(documentsPath, reply);
         QVERIFY(finish(mirror.loadDocumentsLinked()).isEmpty());
+        QCOMPARE(workspace.writes, QStringList());
+        QVERIFY(workspace.ids().contains(QStringLiteral("trainer-hr-document:7:1")));
+    }
+
+    // The documents read gives up 15 s after it was sent and then touches no mirror.
+    void stalledReadEndsAfterFifteenSecondsAndKeepsTheMirrors()
+    {
+        FakeWorkspace workspace;
+        workspace.install(*m_server);
+        TrainerDocumentsMirror mirror(3, 9);
+        mirror.setTrainer(trainer());
+        m_server->on(documentsPath, documents(QJsonArray{QJsonObject{{"id", 1}, {"title", "Паспорт"}}}));
+        finish(mirror.loadDocumentsLinked());
+        workspace.writes.clear();
+
+        testing::ManualClock clock;
+        m_server->on(documentsPath, ScriptedReply::stall());
+        bool done = false;
+        QList<QCborMap> rows{QCborMap()};
+        [](TrainerDocumentsMirror &m, bool &flag, QList<QCborMap> &out) -> QCoro::Task<> {
+            out = co_await m.loadDocumentsLinked();
+            flag = true;
+        }(mirror, done, rows);
+        QTRY_COMPARE(m_server->requestCount(documentsPath), 2);
+        clock.advance(14900ms);
+        QVERIFY(!done);
+        clock.advance(200ms);
+        QTRY_VERIFY(done);
+        QVERIFY(rows.isEmpty());
         QCOMPARE(workspace.writes, QStringList());
         QVERIFY(workspace.ids().contains(QStringLiteral("trainer-hr-document:7:1")));
     }

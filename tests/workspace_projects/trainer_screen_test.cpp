@@ -2,17 +2,22 @@
 #include "presentation/workspace_os/velmoranda_trainer_project_screen.h"
 #include "presentation/workspace_os/workspace_entity_record_document.h"
 #include "presentation/workspace_os/workspace_team_project_screen.h"
+#include "presentation/workspace_os/workspace_entity_record_browser.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/widget_helpers.h"
 #include "tests/workspace_data/workspace_test_support.h"
 #include "tests/workspace_projects/fake_workspace.h"
 #include "toolkit/navigator.h"
 
+#include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+using namespace std::chrono_literals;
 using testing::ScriptedReply;
 
 namespace {
@@ -135,16 +140,23 @@ private Q_SLOTS:
     void folderBrowserShowsAFailedReadAndRetries_data()
     {
         QTest::addColumn<ScriptedReply>("failure");
-        QTest::newRow("html") << ScriptedReply::html(502);
-        QTest::newRow("not an object") << ScriptedReply::raw("[1,2");
+        QTest::addColumn<int>("sends");
+        QTest::newRow("html") << ScriptedReply::html(502) << 1;
+        QTest::newRow("not an object") << ScriptedReply::raw("[1,2") << 1;
+        QTest::newRow("bare text") << ScriptedReply::raw("\"ok\"") << 1;
+        QTest::newRow("success as text") << ScriptedReply::raw(R"({"success":"false","plans":[]})") << 1;
+        QTest::newRow("dropped") << ScriptedReply::drop() << 2;
     }
 
     void folderBrowserShowsAFailedReadAndRetries()
     {
         QFETCH(ScriptedReply, failure);
+        QFETCH(int, sends);
         FakeWorkspace workspace;
         workspace.install(*m_server);
-        m_server->enqueue(plansPath, failure);
+        // Qt sends a request again once when the connection closes before any reply.
+        for (int i = 0; i < sends; ++i)
+            m_server->enqueue(plansPath, failure);
         m_server->on(plansPath, ScriptedReply::json(QJsonObject{
                                     {"success", true},
                                     {"plans", QJsonArray{QJsonObject{{"id", 1}, {"theme", "Пас"}, {"plan_date", "2024-05-01"}}}}}));
@@ -158,6 +170,98 @@ private Q_SLOTS:
         QCOMPARE(browser->folders().first().title, QStringLiteral("01.05.2024"));
         QCOMPARE(browser->folders().first().nodeId, QStringLiteral("local-folder:trainer-auto:7:plans:date:2024-05-01"));
         QTRY_VERIFY(workspace.ids().contains(browser->folders().first().nodeId));
+    }
+
+    // The plans read gives up 15 s after it was sent; the browser then offers a retry.
+    void stalledSectionReadEndsInTheErrorStateAfterFifteenSeconds()
+    {
+        testing::ManualClock clock;
+        FakeWorkspace workspace;
+        workspace.install(*m_server);
+        m_server->on(plansPath, ScriptedReply::stall());
+        showScreen(800);
+        TrainerSectionFolderBrowser *browser = openPlans();
+        QTRY_COMPARE(m_server->requestCount(plansPath), 1);
+        clock.advance(14900ms);
+        QVERIFY(browser->isLoading());
+        QVERIFY(!browser->findChild<QPushButton *>(QStringLiteral("folderBrowserRefresh"))->isEnabled());
+        clock.advance(200ms);
+        QTRY_VERIFY(!browser->isLoading());
+        QCOMPARE(browser->findChild<QLabel *>(QStringLiteral("folderBrowserError"))->text(),
+                 QStringLiteral("Сервер не ответил вовремя. Попробуйте ещё раз"));
+        QVERIFY(browser->findChild<QPushButton *>(QStringLiteral("folderBrowserRetry")));
+        QVERIFY(browser->folders().isEmpty());
+    }
+
+    // Below 620 the documents button moves under the header as "Добавить документ".
+    void documentButtonFollowsTheWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("hidden");
+        QTest::addColumn<int>("headerHeight");
+        QTest::newRow("619") << 619 << "folderBrowserAddDocument" << "folderBrowserDocuments" << 62;
+        QTest::newRow("620") << 620 << "folderBrowserDocuments" << "folderBrowserAddDocument" << 70;
+    }
+
+    void documentButtonFollowsTheWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, button);
+        QFETCH(QString, hidden);
+        QFETCH(int, headerHeight);
+        FakeWorkspace workspace;
+        workspace.install(*m_server);
+        showScreen(width);
+        TrainerSectionFolderBrowser *browser = openPlans();
+        QTRY_COMPARE(browser->width(), width);
+        QCOMPARE(browser->findChild<QWidget *>(QStringLiteral("folderBrowserHeader"))->height(), headerHeight);
+        QVERIFY(browser->findChild<QPushButton *>(hidden)->isHidden());
+        auto *shown = browser->findChild<QPushButton *>(button);
+        QVERIFY(shown->isVisible());
+        testing::click(shown);
+        auto *documents = m_navigator->currentPage()->findChild<WorkspaceEntityRecordBrowser *>();
+        QVERIFY(documents);
+        QCOMPARE(documents->inputs().sectionTitle, QStringLiteral("Планы-конспекты · Документы"));
+        QCOMPARE(documents->inputs().scopeKey, QStringLiteral("trainer:7:plans"));
+    }
+
+    void renameThroughTheDialog()
+    {
+        FakeWorkspace workspace;
+        workspace.install(*m_server);
+        m_server->on(plansPath, ScriptedReply::json(QJsonObject{
+                                    {"success", true},
+                                    {"plans", QJsonArray{QJsonObject{{"id", 1}, {"theme", "Пас"}, {"plan_date", "2024-05-01"}}}}}));
+        showScreen(800);
+        TrainerSectionFolderBrowser *browser = openPlans();
+        QTRY_COMPARE(browser->folders().size(), 1);
+        auto *rename = browser->findChild<QAction *>(QStringLiteral("folderRowRename"));
+        QVERIFY(rename);
+        QCOMPARE(rename->text(), QStringLiteral("Переименовать"));
+        rename->trigger();
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = browser->findChild<QDialog *>(QStringLiteral("renameFolderDialog"))));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Переименовать папку"));
+        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("renameFolderField"));
+        QCOMPARE(field->text(), QStringLiteral("01.05.2024"));
+        QCOMPARE(field->maxLength(), 80);
+
+        // Blanks are no name: the dialog stays open.
+        testing::typeInto(field, QStringLiteral("   "));
+        testing::click(dialog->findChild<QPushButton *>(QStringLiteral("dialogConfirm")));
+        QVERIFY(dialog->isVisible());
+
+        testing::typeInto(field, QStringLiteral(" Майский сбор "));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(browser->folders().first().title, QStringLiteral("Майский сбор"));
+        QVERIFY(ran(browser->settled()));
+        bool stored = false;
+        for (const auto &node : workspace.nodes) {
+            stored = stored || (node.value(QStringLiteral("title")).toString() == QStringLiteral("Майский сбор")
+                                && node.value(QStringLiteral("payload")).toObject().value(QStringLiteral("_trainer_custom_title")).toBool());
+        }
+        QVERIFY(stored);
     }
 
     void renameSurvivesTheBackgroundWriteAndRestoresOnFailure()
