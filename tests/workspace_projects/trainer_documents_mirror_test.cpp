@@ -33,6 +33,17 @@ class TrainerDocumentsMirrorTest : public workspace_testing::ServerTestCase
 {
     Q_OBJECT
 
+    // A workspace that mirrors trainer 7's one document, with its writes forgotten.
+    void mirrorOnePassport(FakeWorkspace &workspace, TrainerDocumentsMirror &mirror)
+    {
+        workspace.install(*m_server);
+        mirror.setTrainer(trainer());
+        m_server->on(documentsPath, documents(QJsonArray{QJsonObject{{"id", 1}, {"title", "Паспорт"}}}));
+        finish(mirror.loadDocumentsLinked());
+        QVERIFY(workspace.ids().contains(QStringLiteral("trainer-hr-document:7:1")));
+        workspace.writes.clear();
+    }
+
 private Q_SLOTS:
     void mirrorIds_data()
     {
@@ -104,14 +115,8 @@ private Q_SLOTS:
     {
         QFETCH(ScriptedReply, reply);
         FakeWorkspace workspace;
-        workspace.install(*m_server);
         TrainerDocumentsMirror mirror(3, 9);
-        mirror.setTrainer(trainer());
-        m_server->on(documentsPath, documents(QJsonArray{QJsonObject{{"id", 1}, {"title", "Паспорт"}}}));
-        finish(mirror.loadDocumentsLinked());
-        QVERIFY(workspace.ids().contains(QStringLiteral("trainer-hr-document:7:1")));
-
-        workspace.writes.clear();
+        mirrorOnePassport(workspace, mirror);
         m_server->on(documentsPath, reply);
         QVERIFY(finish(mirror.loadDocumentsLinked()).isEmpty());
         QCOMPARE(workspace.writes, QStringList());
@@ -122,12 +127,8 @@ private Q_SLOTS:
     void stalledReadEndsAfterFifteenSecondsAndKeepsTheMirrors()
     {
         FakeWorkspace workspace;
-        workspace.install(*m_server);
         TrainerDocumentsMirror mirror(3, 9);
-        mirror.setTrainer(trainer());
-        m_server->on(documentsPath, documents(QJsonArray{QJsonObject{{"id", 1}, {"title", "Паспорт"}}}));
-        finish(mirror.loadDocumentsLinked());
-        workspace.writes.clear();
+        mirrorOnePassport(workspace, mirror);
 
         testing::ManualClock clock;
         m_server->on(documentsPath, ScriptedReply::stall());

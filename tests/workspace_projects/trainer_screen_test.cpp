@@ -29,6 +29,13 @@ QCborMap trainer()
 
 const QString plansPath = QStringLiteral("/api/get_latest_training_plans.php");
 
+// One plan of 1 May 2024: one date folder.
+ScriptedReply onePlanOfMayFirst()
+{
+    return ScriptedReply::json(QJsonObject{
+        {"success", true}, {"plans", QJsonArray{QJsonObject{{"id", 1}, {"theme", "Пас"}, {"plan_date", "2024-05-01"}}}}});
+}
+
 // Runs the task while the test's event loop turns; true once it has ended.
 bool ran(QCoro::Task<void> task)
 {
@@ -157,9 +164,7 @@ private Q_SLOTS:
         // Qt sends a request again once when the connection closes before any reply.
         for (int i = 0; i < sends; ++i)
             m_server->enqueue(plansPath, failure);
-        m_server->on(plansPath, ScriptedReply::json(QJsonObject{
-                                    {"success", true},
-                                    {"plans", QJsonArray{QJsonObject{{"id", 1}, {"theme", "Пас"}, {"plan_date", "2024-05-01"}}}}}));
+        m_server->on(plansPath, onePlanOfMayFirst());
         showScreen(800);
         TrainerSectionFolderBrowser *browser = openPlans();
         QVERIFY(browser);
@@ -230,9 +235,7 @@ private Q_SLOTS:
     {
         FakeWorkspace workspace;
         workspace.install(*m_server);
-        m_server->on(plansPath, ScriptedReply::json(QJsonObject{
-                                    {"success", true},
-                                    {"plans", QJsonArray{QJsonObject{{"id", 1}, {"theme", "Пас"}, {"plan_date", "2024-05-01"}}}}}));
+        m_server->on(plansPath, onePlanOfMayFirst());
         showScreen(800);
         TrainerSectionFolderBrowser *browser = openPlans();
         QTRY_COMPARE(browser->folders().size(), 1);
@@ -255,22 +258,22 @@ private Q_SLOTS:
         testing::typeInto(field, QStringLiteral(" Майский сбор "));
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_COMPARE(browser->folders().first().title, QStringLiteral("Майский сбор"));
-        QVERIFY(ran(browser->settled()));
-        bool stored = false;
-        for (const auto &node : workspace.nodes) {
-            stored = stored || (node.value(QStringLiteral("title")).toString() == QStringLiteral("Майский сбор")
-                                && node.value(QStringLiteral("payload")).toObject().value(QStringLiteral("_trainer_custom_title")).toBool());
-        }
-        QVERIFY(stored);
+        auto storedAsCustom = [&workspace] {
+            for (const auto &node : workspace.nodes) {
+                if (node.value(QStringLiteral("title")).toString() == QStringLiteral("Майский сбор")
+                    && node.value(QStringLiteral("payload")).toObject().value(QStringLiteral("_trainer_custom_title")).toBool())
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(storedAsCustom());
     }
 
     void renameSurvivesTheBackgroundWriteAndRestoresOnFailure()
     {
         FakeWorkspace workspace;
         workspace.install(*m_server);
-        m_server->on(plansPath, ScriptedReply::json(QJsonObject{
-                                    {"success", true},
-                                    {"plans", QJsonArray{QJsonObject{{"id", 1}, {"theme", "Пас"}, {"plan_date", "2024-05-01"}}}}}));
+        m_server->on(plansPath, onePlanOfMayFirst());
         showScreen(800);
         TrainerSectionFolderBrowser *browser = openPlans();
         QTRY_COMPARE(browser->folders().size(), 1);
