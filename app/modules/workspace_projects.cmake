@@ -49,5 +49,13 @@ velmoranda_app_module(NAME workspace_projects
     presentation/team_matches_screen/team_match_player_avatar.h
     presentation/workspace_os/workspace_serial_queue.cpp
     presentation/workspace_os/workspace_serial_queue.h
+    presentation/workspace_os/workspace_save_dialog.cpp
+    presentation/workspace_os/workspace_save_dialog.h
+    presentation/workspace_os/trainer_work_locations.cpp
+    presentation/workspace_os/trainer_work_locations.h
+    presentation/workspace_os/trainer_edit_dialog.cpp
+    presentation/workspace_os/trainer_edit_dialog.h
+    presentation/workspace_os/trainer_document_dialog.cpp
+    presentation/workspace_os/trainer_document_dialog.h
   DEPENDS app_workspace_data app_ui app_core velmoranda_toolkit
   QT Widgets)

@@ -1,4 +1,5 @@
 #include "presentation/workspace_os/trainer_documents_mirror.h"
+#include "tests/support/manual_clock.h"
 #include "tests/support/test_registry.h"
 #include "tests/workspace_data/workspace_test_support.h"
 #include "tests/workspace_projects/fake_workspace.h"
@@ -7,6 +8,7 @@
 #include <QJsonArray>
 #include <QTest>
 
+using namespace std::chrono_literals;
 using testing::ScriptedReply;
 using workspace_testing::finish;
 
@@ -30,6 +32,17 @@ ScriptedReply documents(const QJsonArray &rows)
 class TrainerDocumentsMirrorTest : public workspace_testing::ServerTestCase
 {
     Q_OBJECT
+
+    // A workspace that mirrors trainer 7's one document, with its writes forgotten.
+    void mirrorOnePassport(FakeWorkspace &workspace, TrainerDocumentsMirror &mirror)
+    {
+        workspace.install(*m_server);
+        mirror.setTrainer(trainer());
+        m_server->on(documentsPath, documents(QJsonArray{QJsonObject{{"id", 1}, {"title", "Паспорт"}}}));
+        finish(mirror.loadDocumentsLinked());
+        QVERIFY(workspace.ids().contains(QStringLiteral("trainer-hr-document:7:1")));
+        workspace.writes.clear();
+    }
 
 private Q_SLOTS:
     void mirrorIds_data()
@@ -94,22 +107,43 @@ private Q_SLOTS:
         QTest::newRow("html") << ScriptedReply::html(502);
         QTest::newRow("bad utf-8") << ScriptedReply::raw("{\"success\":true,\"documents\":[{\"title\":\"\xff\xfe\"}]");
         QTest::newRow("dropped") << ScriptedReply::drop();
+        QTest::newRow("not an object") << ScriptedReply::raw("\"ok\"");
+        QTest::newRow("success as text") << ScriptedReply::raw(R"({"success":"false","documents":[]})");
     }
 
     void failedReadKeepsTheMirrors()
     {
         QFETCH(ScriptedReply, reply);
         FakeWorkspace workspace;
-        workspace.install(*m_server);
         TrainerDocumentsMirror mirror(3, 9);
-        mirror.setTrainer(trainer());
-        m_server->on(documentsPath, documents(QJsonArray{QJsonObject{{"id", 1}, {"title", "Паспорт"}}}));
-        finish(mirror.loadDocumentsLinked());
-        QVERIFY(workspace.ids().contains(QStringLiteral("trainer-hr-document:7:1")));
-
-        workspace.writes.clear();
+        mirrorOnePassport(workspace, mirror);
         m_server->on(documentsPath, reply);
         QVERIFY(finish(mirror.loadDocumentsLinked()).isEmpty());
+        QCOMPARE(workspace.writes, QStringList());
+        QVERIFY(workspace.ids().contains(QStringLiteral("trainer-hr-document:7:1")));
+    }
+
+    // The documents read gives up 15 s after it was sent and then touches no mirror.
+    void stalledReadEndsAfterFifteenSecondsAndKeepsTheMirrors()
+    {
+        FakeWorkspace workspace;
+        TrainerDocumentsMirror mirror(3, 9);
+        mirrorOnePassport(workspace, mirror);
+
+        testing::ManualClock clock;
+        m_server->on(documentsPath, ScriptedReply::stall());
+        bool done = false;
+        QList<QCborMap> rows{QCborMap()};
+        [](TrainerDocumentsMirror &m, bool &flag, QList<QCborMap> &out) -> QCoro::Task<> {
+            out = co_await m.loadDocumentsLinked();
+            flag = true;
+        }(mirror, done, rows);
+        QTRY_COMPARE(m_server->requestCount(documentsPath), 2);
+        clock.advance(14900ms);
+        QVERIFY(!done);
+        clock.advance(200ms);
+        QTRY_VERIFY(done);
+        QVERIFY(rows.isEmpty());
         QCOMPARE(workspace.writes, QStringList());
         QVERIFY(workspace.ids().contains(QStringLiteral("trainer-hr-document:7:1")));
     }

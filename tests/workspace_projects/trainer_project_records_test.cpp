@@ -1,4 +1,6 @@
+#include "core/json/ordered_json.h"
 #include "presentation/workspace_os/trainer_project_records.h"
+#include "presentation/workspace_os/workspace_record_text.h"
 #include "tests/support/test_registry.h"
 
 #include <QCborValue>
@@ -58,7 +60,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, shown);
-        QCOMPARE(TrainerProjectRecords::friendlyDate(text), shown);
+        QCOMPARE(workspace_record_text::friendlyDate(text), shown);
     }
 
     void recordKeys_data()
@@ -83,6 +85,17 @@ private Q_SLOTS:
         QVERIFY(first.startsWith(QLatin1String("hash:")));
         QCOMPARE(TrainerProjectRecords::recordKey(record("{\"status\":\"ok\",\"title\":\"Сбор\"}")), first);
         QCOMPARE_NE(TrainerProjectRecords::recordKey(record("{\"title\":\"Сбор\",\"status\":\"no\"}")), first);
+    }
+
+    // The trainer and team screens name one record alike: a real such as 2.0 stays a real in
+    // the hashed content, so it does not collide with the integer 2.
+    void contentKeyKeepsRealsApartFromIntegers()
+    {
+        auto exact = [](const char *json) { return OrderedJson::parse(QByteArray(json)).value_or(QCborValue()).toMap(); };
+        QCOMPARE(TrainerProjectRecords::recordKey(exact("{\"z\":{\"b\":[{\"d\":1,\"c\":null}],\"a\":2.0},\"note\":\"Иван\"}")),
+                 QStringLiteral("hash:27ec8cbe"));
+        QCOMPARE_NE(TrainerProjectRecords::recordKey(exact("{\"score\":2.0}")),
+                    TrainerProjectRecords::recordKey(exact("{\"score\":2}")));
     }
 
     void titlesAndSubtitles_data()
@@ -131,9 +144,9 @@ private Q_SLOTS:
 
     void fileAddressesAreAbsoluteOnly()
     {
-        QCOMPARE(TrainerProjectRecords::findFileUrl(record("{\"file_url\":\"uploads/a.pdf\",\"url\":\"https://x.test/a.pdf\"}")),
+        QCOMPARE(workspace_record_text::fileAddress(record("{\"file_url\":\"uploads/a.pdf\",\"url\":\"https://x.test/a.pdf\"}")),
                  QStringLiteral("https://x.test/a.pdf"));
-        QCOMPARE(TrainerProjectRecords::findFileUrl(record("{\"file_url\":\"/uploads/a.pdf\"}")), QString());
+        QCOMPARE(workspace_record_text::fileAddress(record("{\"file_url\":\"/uploads/a.pdf\"}")), QString());
     }
 
     void folderKeys_data()

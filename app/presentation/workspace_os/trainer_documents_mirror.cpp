@@ -120,11 +120,15 @@ QCoro::Task<void> TrainerDocumentsMirror::ensureDocumentsFolder()
 {
     if (!hasScope())
         co_return;
+    const WorkspaceServerStorage storage(m_clubId, m_userId);
     auto turn = co_await m_queue->acquire();
-    co_await ensureFolderNow(WorkspaceServerStorage(m_clubId, m_userId));
+    const auto snapshot = co_await storage.load();
+    if (snapshot.ok())
+        co_await ensureFolderIn(storage, snapshot->nodes);
 }
 
-QCoro::Task<bool> TrainerDocumentsMirror::ensureFolderNow(const WorkspaceServerStorage &storage)
+QCoro::Task<bool> TrainerDocumentsMirror::ensureFolderIn(const WorkspaceServerStorage &storage,
+                                                         const QList<WorkspaceFinderNode> &nodes)
 {
     const TrainerProjectRecords trainer = records();
     const qint64 trainerId = trainer.trainerId();
@@ -136,10 +140,7 @@ QCoro::Task<bool> TrainerDocumentsMirror::ensureFolderNow(const WorkspaceServerS
                                                           {QStringLiteral("trainer_name"), trainer.trainerName()},
                                                           {QStringLiteral("club_id"), m_clubId}},
                                       .parentId = QStringLiteral("documents")});
-    const auto snapshot = co_await storage.load();
-    if (!snapshot.ok())
-        co_return false;
-    for (const WorkspaceFinderNode &node : snapshot->nodes) {
+    for (const WorkspaceFinderNode &node : nodes) {
         if (node.id() != folderId)
             continue;
         if (node.title() == folder.title() && node.subtitle() == folder.subtitle() && node.parentId() == folder.parentId())
@@ -167,10 +168,14 @@ QCoro::Task<void> TrainerDocumentsMirror::syncDocuments(Rows documents)
     const qint64 clubId = m_clubId;
     const WorkspaceServerStorage storage(m_clubId, m_userId);
     auto turn = co_await m_queue->acquire();
-    if (!co_await ensureFolderNow(storage))
-        co_return;
+    // One read serves the folder and the mirrors: writing the folder does not change which
+    // mirrors exist, and the queue keeps every other write of this screen out meanwhile.
     const auto snapshot = co_await storage.load();
     if (!snapshot.ok())
+        co_return;
+    // GCC 12 mishandles co_await inside a conditional expression: one await per statement.
+    const bool folderReady = co_await ensureFolderIn(storage, snapshot->nodes);
+    if (!folderReady)
         co_return;
 
     const qint64 trainerId = trainer.trainerId();

@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+class WorkspaceFinderNode;
 class WorkspaceServerStorage;
 
 // Mirrors a trainer's HR documents into the club's document workspace: one folder node per
@@ -38,7 +39,7 @@ public:
     QCoro::Task<Status> uploadDocuments(QStringList paths);
 
 private:
-    QCoro::Task<bool> ensureFolderNow(const WorkspaceServerStorage &storage);
+    QCoro::Task<bool> ensureFolderIn(const WorkspaceServerStorage &storage, const QList<WorkspaceFinderNode> &nodes);
     TrainerProjectRecords records() const { return TrainerProjectRecords(m_trainer, m_clubId); }
     bool hasScope() const;
 

@@ -1,12 +1,12 @@
 #include "presentation/workspace_os/trainer_project_records.h"
 
 #include "presentation/workspace_os/workspace_entity_data_bridge.h"
+#include "presentation/workspace_os/workspace_record_key.h"
+#include "presentation/workspace_os/workspace_record_text.h"
 #include "presentation/workspace_os/workspace_values.h"
 
 #include <QCborValue>
 #include <QDateTime>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 
 namespace {
@@ -31,17 +31,6 @@ QString joinParts(const QStringList &parts)
             kept.append(part);
     }
     return kept.join(QStringLiteral(" · "));
-}
-
-std::optional<QDate> parsedDate(const QString &value)
-{
-    if (value.isEmpty())
-        return std::nullopt;
-    const QDateTime moment = workspace_values::parseServerDateTime(value);
-    if (moment.isValid())
-        return moment.date();
-    const QDate date = QDate::fromString(value, Qt::ISODate);
-    return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
 // Lower case, "ё" as "е", every run outside the allowed set one "_", repeated "_" merged, one
@@ -225,7 +214,7 @@ WorkspaceEntityProperties TrainerProjectRecords::propertiesFor(TrainerSection se
     };
     const QString date = dateFor(record);
     if (!date.isEmpty())
-        add("Дата", friendlyDate(date));
+        add("Дата", workspace_record_text::friendlyDate(date));
     switch (section) {
     case TrainerSection::card:
         add("Должность", role());
@@ -286,42 +275,9 @@ QString TrainerProjectRecords::dateFor(const QCborMap &record)
                                   "created_at", "uploaded_at"});
 }
 
-QString TrainerProjectRecords::friendlyDate(const QString &value)
-{
-    const auto date = parsedDate(value);
-    if (!date)
-        return value;
-    return QStringLiteral("%1.%2.%3")
-        .arg(date->day(), 2, 10, QLatin1Char('0'))
-        .arg(date->month(), 2, 10, QLatin1Char('0'))
-        .arg(date->year());
-}
-
 QString TrainerProjectRecords::recordKey(const QCborMap &record)
 {
-    static const QRegularExpression outside(QStringLiteral("[^a-zA-Z0-9_:-]+"));
-    for (const char *key : {"id", "event_id", "plan_id", "session_id", "record_id", "date", "created_at"}) {
-        const QString value = text(record, key);
-        if (!value.isEmpty()) {
-            QString named = QLatin1String(key) + u':' + value;
-            return named.replace(outside, QStringLiteral("_"));
-        }
-    }
-    // A record with nothing that names it is named by its content, so that its note and
-    // folder are found again at the next load.
-    const QByteArray canonical =
-        QJsonDocument(QCborValue(record).toJsonValue().toObject()).toJson(QJsonDocument::Compact);
-    return QStringLiteral("hash:%1").arg(workspace_values::fnv1a32(QString::fromUtf8(canonical)), 8, 16, QLatin1Char('0'));
-}
-
-QString TrainerProjectRecords::findFileUrl(const QCborMap &record)
-{
-    for (const char *key : {"file_url", "file", "url", "document_url", "pdf_url"}) {
-        const QString value = text(record, key);
-        if (value.startsWith(QLatin1String("http://")) || value.startsWith(QLatin1String("https://")))
-            return value;
-    }
-    return {};
+    return workspace_record_key::of(record, {u"id", u"event_id", u"plan_id", u"session_id", u"record_id", u"date", u"created_at"});
 }
 
 QString TrainerProjectRecords::folderKeyFor(TrainerSection section, const QCborMap &record) const
@@ -336,7 +292,7 @@ QString TrainerProjectRecords::folderKeyFor(TrainerSection section, const QCborM
             return QStringLiteral("team:") + QString::number(teamId);
         return QStringLiteral("team:") + safe(Bridge::teamName(record));
     }
-    if (const auto date = parsedDate(dateFor(record)))
+    if (const auto date = workspace_record_text::dayOf(dateFor(record)))
         return QStringLiteral("date:") + workspace_values::dateText(*date);
     return QStringLiteral("record:") + safe(recordKey(record));
 }
@@ -354,7 +310,7 @@ QString TrainerProjectRecords::folderTitleFor(TrainerSection section, const QLis
         return Bridge::teamName(first);
     }
     const QString date = dateFor(first);
-    return date.isEmpty() ? titleFor(section, first) : friendlyDate(date);
+    return date.isEmpty() ? titleFor(section, first) : workspace_record_text::friendlyDate(date);
 }
 
 QString TrainerProjectRecords::folderSubtitleFor(TrainerSection section, const QList<QCborMap> &records) const

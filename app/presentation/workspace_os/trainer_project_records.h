@@ -40,13 +40,9 @@ public:
     WorkspaceEntityProperties propertiesFor(TrainerSection section, const QCborMap &record) const;
 
     static QString dateFor(const QCborMap &record);
-    // Day.month.year of an ISO date or date-time as written; other texts unchanged.
-    static QString friendlyDate(const QString &text);
-    // Names a record within its section, the same in every run: the first id or date key,
-    // else a hash of the record's canonical JSON.
+    // Names a record within its section, the same in every run: the first of the trainer
+    // sections' id and date keys, else a hash of the record's content.
     static QString recordKey(const QCborMap &record);
-    // The first http(s) address among the record's file keys, else empty.
-    static QString findFileUrl(const QCborMap &record);
     static bool isLocationRecord(const QCborMap &record);
 
     // Automatic folders of the section browser.

@@ -29,6 +29,7 @@ namespace {
 const QColor folderOutline(0x8D, 0x94, 0x90);
 const QColor folderFill(0xF2, 0xF3, 0xF2);
 const QColor brandGreen(0x0B, 0x8F, 0x55);
+constexpr int compactBelow = 620;
 
 QWidget *folderIcon(int size, QWidget *parent)
 {
@@ -65,8 +66,10 @@ TrainerSectionFolderBrowser::TrainerSectionFolderBrowser(Inputs inputs, QWidget 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    auto *header = new QHBoxLayout;
-    auto *back = new QToolButton(this);
+    m_header = new QWidget(this);
+    m_header->setObjectName(QStringLiteral("folderBrowserHeader"));
+    auto *header = new QHBoxLayout(m_header);
+    auto *back = new QToolButton(m_header);
     back->setObjectName(QStringLiteral("folderBrowserBack"));
     auto *backIcon = new VelmorandaWorkspaceIcon(VelmorandaWorkspaceIconKind::back, 20, QColor(0x29, 0x33, 0x2D), brandGreen, back);
     backIcon->move(2, 2);
@@ -76,29 +79,33 @@ TrainerSectionFolderBrowser::TrainerSectionFolderBrowser(Inputs inputs, QWidget 
             navigator->pop();
     });
     header->addWidget(back);
-    header->addWidget(folderIcon(38, this));
+    header->addWidget(folderIcon(38, m_header));
     auto *titles = new QVBoxLayout;
-    auto *title = new QLabel(m_inputs.sectionTitle, this);
+    auto *title = new QLabel(m_inputs.sectionTitle, m_header);
     title->setObjectName(QStringLiteral("folderBrowserTitle"));
     title->setTextFormat(Qt::PlainText);
-    auto *name = new QLabel(m_inputs.trainerName, this);
+    auto *name = new QLabel(m_inputs.trainerName, m_header);
     name->setTextFormat(Qt::PlainText);
     titles->addWidget(title);
     titles->addWidget(name);
     header->addLayout(titles, 1);
-    auto *documents = new QPushButton(QStringLiteral("Документ"), this);
-    documents->setObjectName(QStringLiteral("folderBrowserDocuments"));
-    connect(documents, &QPushButton::clicked, this, [this] {
-        if (m_inputs.onOpenDocuments)
-            m_inputs.onOpenDocuments();
-    });
-    header->addWidget(documents);
-    m_refresh = new QPushButton(QStringLiteral("↻"), this);
+    m_documents = new QPushButton(QStringLiteral("Документ"), m_header);
+    m_documents->setObjectName(QStringLiteral("folderBrowserDocuments"));
+    connect(m_documents, &QPushButton::clicked, this, &TrainerSectionFolderBrowser::openDocuments);
+    header->addWidget(m_documents);
+    m_refresh = new QPushButton(QStringLiteral("↻"), m_header);
     m_refresh->setObjectName(QStringLiteral("folderBrowserRefresh"));
     m_refresh->setToolTip(QStringLiteral("Обновить"));
     connect(m_refresh, &QPushButton::clicked, this, [this] { load(); });
     header->addWidget(m_refresh);
-    layout->addLayout(header);
+    layout->addWidget(m_header);
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    layout->addWidget(divider);
+    m_addDocument = new QPushButton(QStringLiteral("Добавить документ"), this);
+    m_addDocument->setObjectName(QStringLiteral("folderBrowserAddDocument"));
+    connect(m_addDocument, &QPushButton::clicked, this, &TrainerSectionFolderBrowser::openDocuments);
+    layout->addWidget(m_addDocument, 0, Qt::AlignRight);
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("folderBrowserMessage"));
     m_message->hide();
@@ -121,8 +128,29 @@ TrainerSectionFolderBrowser::TrainerSectionFolderBrowser(Inputs inputs, QWidget 
     footer->addWidget(new QLabel(QStringLiteral("VELMORANDA OS · FOLDER"), this));
     layout->addLayout(footer);
 
+    applyCompact(width() < compactBelow);
     rebuild();
     load();
+}
+
+void TrainerSectionFolderBrowser::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyCompact(width() < compactBelow);
+}
+
+void TrainerSectionFolderBrowser::applyCompact(bool compact)
+{
+    m_compact = compact;
+    m_header->setFixedHeight(compact ? 62 : 70);
+    m_documents->setVisible(!compact);
+    m_addDocument->setVisible(compact);
+}
+
+void TrainerSectionFolderBrowser::openDocuments()
+{
+    if (m_inputs.onOpenDocuments)
+        m_inputs.onOpenDocuments();
 }
 
 QString TrainerSectionFolderBrowser::folderNodeId(qint64 trainerId, const QString &sectionKey, const QString &folderKey)
@@ -345,10 +373,11 @@ QCoro::Task<void> TrainerSectionFolderBrowser::askRename(QString nodeId)
             current = folder.title;
     }
     QPointer guard(this);
-    auto *dialog = new QDialog(this);
+    // Not deleted on close: the awaited signal would be dropped with the dialog before it
+    // reaches this coroutine.
+    QPointer dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("renameFolderDialog"));
     dialog->setWindowTitle(QStringLiteral("Переименовать папку"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(dialog);
     layout->addWidget(new QLabel(QStringLiteral("Название папки"), dialog));
     auto *field = new QLineEdit(current, dialog);
@@ -361,7 +390,7 @@ QCoro::Task<void> TrainerSectionFolderBrowser::askRename(QString nodeId)
     auto *save = buttons->addButton(QStringLiteral("Сохранить"), QDialogButtonBox::AcceptRole);
     save->setObjectName(QStringLiteral("dialogConfirm"));
     layout->addWidget(buttons);
-    auto accept = [dialog, field] {
+    auto accept = [dialog = dialog.data(), field] {
         if (!field->text().trimmed().isEmpty())
             dialog->accept();
     };
@@ -371,10 +400,13 @@ QCoro::Task<void> TrainerSectionFolderBrowser::askRename(QString nodeId)
     dialog->setWindowModality(Qt::WindowModal);
     dialog->open();
     field->setFocus();
-    const int result = co_await qCoro(dialog, &QDialog::finished);
-    if (!guard || result != QDialog::Accepted)
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (!guard || !dialog)
         co_return;
-    co_await renameFolder(nodeId, field->text());
+    const QString typed = field->text();
+    dialog->deleteLater();
+    if (result == QDialog::Accepted)
+        co_await renameFolder(nodeId, typed);
 }
 
 void TrainerSectionFolderBrowser::rebuild()
@@ -409,10 +441,8 @@ void TrainerSectionFolderBrowser::rebuild()
         empty->setObjectName(QStringLiteral("folderBrowserEmpty"));
         m_body->addWidget(empty, 0, Qt::AlignCenter);
         auto *create = new QPushButton(QStringLiteral("Создать документ"));
-        connect(create, &QPushButton::clicked, this, [this] {
-            if (m_inputs.onOpenDocuments)
-                m_inputs.onOpenDocuments();
-        });
+        create->setObjectName(QStringLiteral("folderBrowserCreateDocument"));
+        connect(create, &QPushButton::clicked, this, &TrainerSectionFolderBrowser::openDocuments);
         m_body->addWidget(create, 0, Qt::AlignCenter);
         return;
     }

@@ -57,6 +57,8 @@ public:
     QString sectionParentKey() const;
     const QList<TrainerAutoFolder> &folders() const { return m_folders; }
     bool isLoading() const { return m_loading; }
+    // Below 620 wide the header is lower and "Добавить документ" sits under it.
+    bool isCompact() const { return m_compact; }
 
     QCoro::Task<void> load();
     // Gives the folder `newTitle`; on a failed write the old title comes back with a message.
@@ -67,6 +69,9 @@ public:
 Q_SIGNALS:
     void foldersChanged();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QCoro::Task<QList<TrainerAutoFolder>> mergePersistedFolders(QList<TrainerAutoFolder> folders);
     QCoro::Task<void> syncFolders(QList<TrainerAutoFolder> folders);
@@ -74,6 +79,8 @@ private:
     QCborMap folderPayload(const TrainerAutoFolder &folder, const std::optional<QCborMap> &stored) const;
     bool hasScope() const { return m_inputs.clubId > 0 && m_inputs.trainerId > 0; }
     void rebuild();
+    void applyCompact(bool compact);
+    void openDocuments();
 
     Inputs m_inputs;
     bool m_loading = true;
@@ -82,6 +89,10 @@ private:
     WorkspaceSerialQueue m_writes;
     int m_loadRun = 0;
 
+    bool m_compact = false;
+    QWidget *m_header = nullptr;
+    QPushButton *m_documents = nullptr;
+    QPushButton *m_addDocument = nullptr;
     QPushButton *m_refresh = nullptr;
     QLabel *m_footer = nullptr;
     QLabel *m_message = nullptr;

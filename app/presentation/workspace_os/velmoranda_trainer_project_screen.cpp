@@ -1,14 +1,18 @@
 #include "presentation/workspace_os/velmoranda_trainer_project_screen.h"
 
+#include "presentation/workspace_os/trainer_document_dialog.h"
+#include "presentation/workspace_os/trainer_edit_dialog.h"
 #include "presentation/workspace_os/trainer_section_folder_browser.h"
+#include "presentation/workspace_os/trainer_work_locations.h"
 #include "presentation/workspace_os/velmoranda_workspace_folder_icon.h"
 #include "presentation/workspace_os/velmoranda_workspace_icon.h"
 #include "presentation/workspace_os/workspace_entity_data_bridge.h"
 #include "presentation/workspace_os/workspace_entity_identity.h"
 #include "presentation/workspace_os/workspace_entity_record_browser.h"
 #include "presentation/workspace_os/workspace_entity_record_document.h"
+#include "presentation/workspace_os/workspace_record_text.h"
+#include "presentation/workspace_os/workspace_team_project_screen.h"
 #include "toolkit/navigator.h"
-#include "widgets/placeholder_page.h"
 
 #include <QCborValue>
 #include <QFrame>
@@ -16,10 +20,11 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <qcoro/qcorosignal.h>
 
 namespace {
 
@@ -62,6 +67,26 @@ private:
     QStringList m_keys;
     QList<QCborMap> m_records;
 };
+
+// Saves the typed profile; every way it can fail keeps the dialog open with a message.
+QCoro::Task<Status> saveTrainerProfile(QCborMap fields, QCborMap trainer)
+{
+    if (Bridge::trainerId(trainer) <= 0)
+        co_return Status::failure(QStringLiteral("Тренер ещё не сохранён на сервере, изменить его нельзя"));
+    const Bridge bridge;
+    const Result<bool> saved = co_await bridge.saveTrainerProfile(std::move(fields), std::move(trainer));
+    if (!saved.ok())
+        co_return Status::failure(QStringLiteral("Не удалось сохранить тренера: ") + saved.error());
+    if (!*saved)
+        co_return Status::failure(QStringLiteral("Сервер не сохранил изменения тренера. Попробуйте ещё раз"));
+    co_return success();
+}
+
+QCoro::Task<Status> updateTrainerDocument(qint64 clubId, TrainerDocumentEdit edit, QCborMap document, qint64 trainerId)
+{
+    const Bridge bridge;
+    co_return co_await bridge.updateTrainerDocument(clubId, std::move(edit), std::move(document), trainerId);
+}
 
 } // namespace
 
@@ -254,18 +279,8 @@ QCoro::Task<VelmorandaTrainerProjectScreen::Rows> VelmorandaTrainerProjectScreen
         places.add(TrainerProjectRecords::presentText(event, {"location", "venue", "address", "place"}),
                    Bridge::asString(event.value(QStringLiteral("team_name"))), QStringLiteral("Расписание"));
     }
-    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
-    const QString clubPrefix = QStringLiteral("#club:") + QString::number(clubId) + u'|';
-    const QString stored = TrainerProjectRecords::presentText(trainer, {"work_locations", "locations"});
-    for (QString line : stored.split(lineBreaks)) {
-        line = line.trimmed();
-        if (line.startsWith(QLatin1String("#club:"))) {
-            if (!line.startsWith(clubPrefix))
-                continue;
-            line = line.mid(clubPrefix.size()).trimmed();
-        }
-        places.add(line, {}, QStringLiteral("Профиль тренера"));
-    }
+    for (const QString &place : TrainerWorkLocations(trainer, clubId).visiblePlaces())
+        places.add(place, {}, QStringLiteral("Профиль тренера"));
     result.append(places.records());
     co_return result;
 }
@@ -426,6 +441,11 @@ QWidget *VelmorandaTrainerProjectScreen::cardDocument()
         .legacyNoteKeys = {QStringLiteral("velmoranda_trainer_project_") + QString::number(m_clubId) + u'_' + trainerId + QStringLiteral("_card")},
         .entityType = QStringLiteral("trainer"),
         .entityId = trainerId,
+        .onEdit = [guard]() -> QCoro::Task<Status> {
+            if (!guard)
+                co_return success();
+            co_return co_await guard->editTrainer();
+        },
         .onChanged = [guard]() -> QCoro::Task<void> {
             if (!guard)
                 co_return;
@@ -446,9 +466,8 @@ QCoro::Task<void> VelmorandaTrainerProjectScreen::openRecord(TrainerSection sect
         co_return;
     }
     if (section == TrainerSection::work && !TrainerProjectRecords::isLocationRecord(record)) {
-        // The team project screen comes with its own change; its stand-in keeps the team.
-        co_await openWorkspacePage(this, new PlaceholderPage(QStringLiteral("VelmorandaTeamProjectScreen"), QString(),
-                                                              QCborValue(record).toVariant()));
+        co_await openWorkspacePage(this, new VelmorandaTeamProjectScreen(record, m_clubId, m_players, m_onChanged, {}, {},
+                                                                          m_userId));
         co_return;
     }
     const TrainerProjectRecords rules = records();
@@ -469,11 +488,69 @@ QCoro::Task<void> VelmorandaTrainerProjectScreen::openRecord(TrainerSection sect
         .legacyNoteKeys = {QStringLiteral("velmoranda_trainer_") + trainerId + u'_' + key + u'_' + recordKey},
         .entityType = identity.type,
         .entityId = identity.id,
+        .onEdit = section == TrainerSection::documents ? editDocumentAction(record) : WorkspaceFallibleAction(),
         .onChanged = m_onChanged,
-        .fileUrl = TrainerProjectRecords::findFileUrl(record),
+        .fileUrl = workspace_record_text::fileAddress(record),
         .clubId = m_clubId,
         .workspaceScopeKey = QStringLiteral("entity:") + identity.type + u':' + identity.id,
         .userId = m_userId,
     });
     co_await openWorkspacePage(this, document);
+}
+
+WorkspaceFallibleAction VelmorandaTrainerProjectScreen::editDocumentAction(const QCborMap &document)
+{
+    return [guard = QPointer(this), document]() -> QCoro::Task<Status> {
+        if (!guard)
+            co_return success();
+        co_return co_await guard->editTrainerDocument(document);
+    };
+}
+
+QCoro::Task<Status> VelmorandaTrainerProjectScreen::editTrainer()
+{
+    QPointer guard(this);
+    const QCborMap trainer = m_trainer;
+    const TrainerWorkLocations stored(trainer, m_clubId);
+    const Rows schedule = co_await Bridge().loadTrainerSchedule(m_teams, trainer);
+    if (!guard)
+        co_return success();
+    const QString automatic = TrainerWorkLocations::automaticText(Bridge::trainerTeams(trainer, m_teams), schedule);
+    QPointer dialog = new TrainerEditDialog(trainer, stored.ownText(), automatic, this);
+    dialog->setSaveAction([dialog, stored, trainer] {
+        QCborMap fields = dialog->profileFields();
+        fields.insert(QStringLiteral("work_locations"), stored.withOwnText(dialog->ownPlaces()));
+        return saveTrainerProfile(fields, trainer);
+    });
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (!guard || !dialog)
+        co_return success();
+    dialog->deleteLater();
+    if (result != QDialog::Accepted)
+        co_return success();
+    const WorkspaceAction onChanged = m_onChanged;
+    co_await refreshProfile();
+    if (guard && onChanged)
+        co_await onChanged();
+    co_return success();
+}
+
+QCoro::Task<Status> VelmorandaTrainerProjectScreen::editTrainerDocument(QCborMap document)
+{
+    QPointer guard(this);
+    QPointer dialog = new TrainerDocumentDialog(document, this);
+    dialog->setSaveAction([dialog, document, clubId = m_clubId, trainerId = records().trainerId()] {
+        return updateTrainerDocument(clubId, dialog->edit(), document, trainerId);
+    });
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (!guard || !dialog)
+        co_return success();
+    dialog->deleteLater();
+    if (result == QDialog::Accepted && m_onChanged) {
+        const WorkspaceAction onChanged = m_onChanged;
+        co_await onChanged();
+    }
+    co_return success();
 }

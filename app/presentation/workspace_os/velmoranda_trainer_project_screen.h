@@ -36,6 +36,11 @@ public:
     QCoro::Task<void> openRecord(TrainerSection section, QCborMap record);
     // The places where the trainer works: team places, schedule places, profile lines.
     QCoro::Task<Rows> loadWorkFolders();
+    // The trainer card's edit: asks for the profile fields and the club's own work places and
+    // saves them; after a save the profile is read again and the opener told.
+    QCoro::Task<Status> editTrainer();
+    // The edit of an HR document's details; after a save the opener is told.
+    QCoro::Task<Status> editTrainerDocument(QCborMap document);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -47,6 +52,7 @@ private:
     QCoro::Task<void> openAutoFolder(TrainerSection section, TrainerAutoFolder folder);
     QCoro::Task<void> openSectionDocuments(TrainerSection section);
     QWidget *cardDocument();
+    WorkspaceFallibleAction editDocumentAction(const QCborMap &document);
     void applyTrainer(QCborMap trainer);
     void updateLayoutMode();
 

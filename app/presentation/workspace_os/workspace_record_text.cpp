@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace workspace_record_text {
 
-QString friendlyDate(const QString &text)
+std::optional<QDate> dayOf(const QString &text)
 {
     QString normalised = text;
     if (const qsizetype blank = normalised.indexOf(u' '); blank >= 0)
@@ -15,11 +15,18 @@ QString friendlyDate(const QString &text)
     // Zoneless texts as UTC: the written fields stay as they are, with no local-time gap.
     const QDateTime moment = IsoDateTime::parse(normalised, Qt::UTC);
     if (!moment.isValid())
+        return std::nullopt;
+    return moment.date();
+}
+
+QString friendlyDate(const QString &text)
+{
+    const std::optional<QDate> date = dayOf(text);
+    if (!date)
         return text;
-    const QDate date = moment.date();
-    return u"%1.%2.%3"_s.arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.year());
+    return u"%1.%2.%3"_s.arg(date->day(), 2, 10, QLatin1Char('0'))
+        .arg(date->month(), 2, 10, QLatin1Char('0'))
+        .arg(date->year());
 }
 
 QString fileAddress(const QCborMap &record)
