@@ -144,6 +144,23 @@ private Q_SLOTS:
         QCOMPARE(list->findChild<QPushButton *>(QStringLiteral("innovationLoadMore"))->isVisible(), more);
     }
 
+    void anEmptyServerListShowsNothingMore()
+    {
+        PageFixture fixture;
+        answerEveryList(fixture, page(1, 2, "true"));
+        fixture.server.on(arList, ScriptedReply::raw(R"({"status":"success","items":[],"has_more":false})"));
+        auto *screen = openScreen(fixture);
+        QSignalSpy finished(screen, &InnovationHistoryScreen::loadFinished);
+        QTRY_COMPARE(finished.size(), 4);
+        fixture.find<QTabWidget>(QStringLiteral("innovationTabs"))->setCurrentIndex(1);
+        auto *ar = screen->list(InnovationKind::Ar);
+        QCOMPARE(ar->rows()->rowCount(), 0);
+        QVERIFY(!ar->findChild<QPushButton *>(QStringLiteral("innovationLoadMore"))->isVisible());
+        for (const QLabel *label : ar->findChildren<QLabel *>())
+            QVERIFY2(!label->isVisible() || label->text().isEmpty(), qPrintable(label->text()));
+        QCOMPARE(screen->nextPage(InnovationKind::Ar), 1);
+    }
+
     void oneListLoadsAtATime()
     {
         PageFixture fixture;
