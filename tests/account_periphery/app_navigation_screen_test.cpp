@@ -26,6 +26,68 @@ QPushButton *entryNamed(const RouteFixture &fixture, const QString &label)
     return nullptr;
 }
 
+// Every entry of the index in display order, with the route it opens; empty where the
+// route table has no such route.
+const QList<QPair<QString, QString>> &kitEntries()
+{
+    static const QList<QPair<QString, QString>> all = {
+        {"Login", "/login_screen"},
+        {"Splash screen", "/splash_screen"},
+        {"Onboarding One", "/login_screen"},
+        {"Onboarding Two", ""},
+        {"Onboarding Three", ""},
+        {"Login error", ""},
+        {"Login filled", ""},
+        {"Sign up", "/sign_up_screen"},
+        {"Forgot password?", "/forgot_password_screen"},
+        {"Verification", "/verification_screen"},
+        {"Reset password", "/reset_password_screen"},
+        {"Password changed! popup", "/password_changed_popup_screen"},
+        {"Home - Container", "/home_container_screen"},
+        {"Notification empty", ""},
+        {"Notification ", "/notification_screen"},
+        {"Search", "/search_screen"},
+        {"Search fill", ""},
+        {"Filter", "/filter_screen"},
+        {"Search result", ""},
+        {"Categories", "/categories_screen"},
+        {"Foot ball", "/foot_ball_screen"},
+        {"Popular ground", "/popular_ground_screen"},
+        {"Nearby You", "/nearby_you_screen"},
+        {"Detail screen", "/detail_screen"},
+        {"Review", "/review_screen"},
+        {"Write a review", "/write_a_review_screen"},
+        {"Select date & time", "/select_date_time_screen"},
+        {"Booking details One", "/booking_details_one_screen"},
+        {"Payment ", "/payment_screen"},
+        {"Add new card", "/add_new_card_screen"},
+        {"Order placed", "/order_placed_screen"},
+        {"My booking / Upcoming - Tab Container", "/my_booking_upcoming_tab_container_screen"},
+        {"Booking details", "/booking_details_screen"},
+        {"Reason to cancel? popup", "/reason_to_cancel_popup_screen"},
+        {"Confirm delete popup", "/confirm_delete_popup_screen"},
+        {"Events empty", ""},
+        {"Events detail", "/events_detail_screen"},
+        {"Events detail Two", "/events_detail_two_screen"},
+        {"History detail", "/history_detail_screen"},
+        {"History complate detail", "/history_complate_detail_screen"},
+        {"Profile", "/profile_screen"},
+        {"My profile", "/my_profile_screen"},
+        {"Edit profile", "/edit_profile_screen"},
+        {"Settings", "/settings_screen"},
+        {"Privacy policy", "/privacy_policy_screen"},
+        {"Help", "/help_screen"},
+        {"About us", "/about_us_screen"},
+        {"Rate us experirnce", "/rate_us_experirnce_screen"},
+        {"My grounds", "/my_grounds_screen"},
+        {"Add ground", "/add_ground_screen"},
+        {"Ground category", "/ground_category_screen"},
+        {"Add photos", "/add_photos_screen"},
+        {"Success popup", "/success_popup_screen"},
+    };
+    return all;
+}
+
 } // namespace
 
 class AppNavigationScreenTest : public QObject
@@ -44,6 +106,49 @@ private Q_SLOTS:
         QCOMPARE(buttons.last()->accessibleName(), QStringLiteral("Success popup"));
         const auto labels = fixture.window->findChildren<QLabel *>(QStringLiteral("appNavigationEntryLabel"));
         QCOMPARE(labels.at(31)->text(), QStringLiteral("My booking / Upcoming - Tab Container"));
+    }
+
+    void listsEveryKitScreenInOrder()
+    {
+        RouteFixture fixture;
+        fixture.open(QStringLiteral("/app_navigation_screen"));
+        QStringList shown;
+        for (const QPushButton *button : entryButtons(fixture))
+            shown << button->accessibleName();
+        QStringList expected;
+        for (const auto &[label, route] : kitEntries())
+            expected << label;
+        QCOMPARE(shown.size(), 53);
+        QCOMPARE(shown, expected);
+        QStringList texts;
+        for (const QLabel *label : fixture.window->findChildren<QLabel *>(QStringLiteral("appNavigationEntryLabel")))
+            texts << label->text();
+        QCOMPARE(texts, expected);
+    }
+
+    void everyRegisteredEntryPushesItsRoute_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("route");
+        for (const auto &[label, route] : kitEntries()) {
+            if (!route.isEmpty())
+                QTest::newRow(qPrintable(label)) << label << route;
+        }
+    }
+
+    void everyRegisteredEntryPushesItsRoute()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, route);
+        RouteFixture fixture;
+        fixture.open(QStringLiteral("/app_navigation_screen"));
+        // The routes right after the tap (an opened screen may move on by itself later).
+        QList<QStringList> stacks;
+        QObject::connect(fixture.navigator, &toolkit::Navigator::currentRouteChanged, fixture.navigator,
+                         [&] { stacks.append(fixture.navigator->routeNames()); });
+        testing::click(entryNamed(fixture, label));
+        QVERIFY(!stacks.isEmpty());
+        QCOMPARE(stacks.first(), (QStringList{QStringLiteral("/app_navigation_screen"), route}));
     }
 
     void labelsGiveRouteNames_data()

@@ -183,6 +183,51 @@ private Q_SLOTS:
         QCOMPARE(fixture.noticeMessage(), QStringLiteral("Потом подключим API delete_account.php\nи удаление данных/сессий."));
     }
 
+    void aboutRowsSayWhatWillCome_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("version") << QStringLiteral("settingsVersion") << QStringLiteral("Velmoranda")
+                                 << QStringLiteral("Версия: 1.0.0 (stub)");
+        QTest::newRow("privacy policy") << QStringLiteral("settingsPrivacyPolicy") << QStringLiteral("Заглушка")
+                                        << QStringLiteral("Откроем WebView");
+        QTest::newRow("support") << QStringLiteral("settingsSupport") << QStringLiteral("Заглушка")
+                                 << QStringLiteral("Откроем поддержку");
+    }
+
+    void aboutRowsSayWhatWillCome()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        RouteFixture fixture;
+        fixture.open(QStringLiteral("/settings_screen"));
+        testing::click(fixture.find<QPushButton>(row));
+        QCOMPARE(fixture.noticeTitle(), title);
+        QCOMPARE(fixture.noticeMessage(), message);
+        QCOMPARE(fixture.navigator->routeNames(), QStringList{QStringLiteral("/settings_screen")});
+    }
+
+    void cancellingTheDeleteDialogSaysNothing()
+    {
+        RouteFixture fixture;
+        fixture.open(QStringLiteral("/settings_screen"));
+        testing::click(fixture.find<QPushButton>(QStringLiteral("settingsDeleteAccount")));
+        auto *input = fixture.find<QLineEdit>(QStringLiteral("phraseConfirmInput"));
+        testing::typeInto(input, QStringLiteral("удалить аккаунт"));
+        QVERIFY(fixture.find<QPushButton>(QStringLiteral("phraseConfirmAccept"))->isEnabled());
+        // Erasing a letter of a matching text disables the button again.
+        QTest::keyClick(input, Qt::Key_Backspace);
+        QVERIFY(!fixture.find<QPushButton>(QStringLiteral("phraseConfirmAccept"))->isEnabled());
+        QPointer<toolkit::ModalLayer> dialog = fixture.find<toolkit::ModalLayer>(QStringLiteral("phraseConfirmDialog"));
+        QVERIFY(dialog);
+        testing::click(fixture.find<QPushButton>(QStringLiteral("phraseConfirmCancel")));
+        QTRY_VERIFY(!dialog || dialog->isDismissing());
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture.noticeMessage(), QString());
+    }
+
     void savingAnEmptyPasswordFormStillShowsThePlaceholder()
     {
         RouteFixture fixture;

@@ -6,6 +6,7 @@
 #include "tests/support/test_helpers.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/widget_helpers.h"
+#include "toolkit/bottom_sheet.h"
 #include "toolkit/modal_layer.h"
 #include "toolkit/navigator.h"
 
@@ -144,6 +145,23 @@ private Q_SLOTS:
         QCOMPARE(list->findChild<QPushButton *>(QStringLiteral("innovationLoadMore"))->isVisible(), more);
     }
 
+    void anEmptyServerListShowsNothingMore()
+    {
+        PageFixture fixture;
+        answerEveryList(fixture, page(1, 2, "true"));
+        fixture.server.on(arList, ScriptedReply::raw(R"({"status":"success","items":[],"has_more":false})"));
+        auto *screen = openScreen(fixture);
+        QSignalSpy finished(screen, &InnovationHistoryScreen::loadFinished);
+        QTRY_COMPARE(finished.size(), 4);
+        fixture.find<QTabWidget>(QStringLiteral("innovationTabs"))->setCurrentIndex(1);
+        auto *ar = screen->list(InnovationKind::Ar);
+        QCOMPARE(ar->rows()->rowCount(), 0);
+        QVERIFY(!ar->findChild<QPushButton *>(QStringLiteral("innovationLoadMore"))->isVisible());
+        for (const QLabel *label : ar->findChildren<QLabel *>())
+            QVERIFY2(!label->isVisible() || label->text().isEmpty(), qPrintable(label->text()));
+        QCOMPARE(screen->nextPage(InnovationKind::Ar), 1);
+    }
+
     void oneListLoadsAtATime()
     {
         PageFixture fixture;
@@ -260,6 +278,35 @@ private Q_SLOTS:
         fixture.server.on(aiDetail, ScriptedReply::raw(R"({"status":"success","item":{}})"));
         clickRow(list, 0);
         QTRY_COMPARE(fixture.server.requestCount(aiDetail), 2);
+    }
+
+    void aPlanOpensInADraggableSheet()
+    {
+        PageFixture fixture;
+        answerEveryList(fixture, page(1, 1));
+        fixture.server.on(QStringLiteral("/api/training/get_plan.php"),
+                          ScriptedReply::raw(R"({"status":"success","item":{"goal":"Сила","plan_text":"Неделя 1"}})"));
+        auto *screen = openScreen(fixture);
+        QSignalSpy finished(screen, &InnovationHistoryScreen::loadFinished);
+        QTRY_COMPARE(finished.size(), 4);
+        fixture.find<QTabWidget>(QStringLiteral("innovationTabs"))->setCurrentIndex(2);
+        clickRow(screen->list(InnovationKind::Plan), 0);
+
+        toolkit::BottomSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = fixture.window->findChild<toolkit::BottomSheet *>(QStringLiteral("innovationDetailSheet"))));
+        const int height = sheet->parentWidget()->height();
+        // Opens at 60 % of the height, is held at 90 % when pulled up, and closes below 40 %.
+        QTRY_COMPARE(sheet->panel()->height(), qRound(0.6 * height));
+        QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("innovationDetailTitle"))->text(), QStringLiteral("План #1"));
+        auto *handle = sheet->findChild<QWidget *>(QStringLiteral("innovationDetailHandle"));
+        QVERIFY(handle && handle->isVisible());
+        testing::dragSheet(handle, -height);
+        QCOMPARE(sheet->restingHeight(), qRound(0.9 * height));
+        testing::dragSheet(handle, qRound(0.9 * height) - qRound(0.41 * height));
+        QVERIFY(!sheet->isDismissing());
+        testing::dragSheet(handle, qRound(0.02 * height));
+        QVERIFY(sheet->isDismissing());
+        QTRY_VERIFY(!screen->isShowingDetail());
     }
 
     void aFailedDetailOpensNothing()

@@ -47,6 +47,17 @@ QCborMap editedSchool()
     return testing::map({{"id", 4}, {"name", "Спарта"}, {"sport_type", "Регби"}, {"address", "Ленина 1"}});
 }
 
+// Fills every pupil field with "x", the birth date as the picker offers it.
+void fillPupil(PageFixture &fixture)
+{
+        for (const char *name : {"studentFirstName", "studentLastName", "studentParentEmail", "studentEmail"})
+            type(fixture, QString::fromLatin1(name), QStringLiteral("x"));
+        QTest::mouseClick(fixture.find<QLineEdit>(QStringLiteral("studentBirthDate")), Qt::LeftButton);
+        QTRY_VERIFY(fixture.find(QStringLiteral("datePickerConfirm")));
+        testing::click(fixture.find(QStringLiteral("datePickerConfirm")));
+        QTRY_COMPARE(fixture.find<QLineEdit>(QStringLiteral("studentBirthDate"))->text(), QStringLiteral("2010-01-01"));
+}
+
 } // namespace
 
 class SchoolPagesTest : public QObject
@@ -229,11 +240,36 @@ private Q_SLOTS:
         QCOMPARE(fixture.navigator->currentPage(), page);
     }
 
-    void aBlankNameIsNotSavedOverTheSchool()
+    void aStalledEditEndsAfterTwelveSeconds()
     {
+        testing::ManualClock clock;
+        PageFixture fixture;
+        fixture.server.on(updatePath, ScriptedReply::stall());
+        auto *page = new EditSchoolScreen(editedSchool());
+        fixture.push(page);
+        press(fixture, QStringLiteral("editSchoolSave"));
+        QTRY_COMPARE(fixture.server.requestCount(updatePath), 1);
+        clock.advance(11999ms);
+        QVERIFY(page->isSaving());
+        clock.advance(1ms);
+        QTRY_VERIFY(!page->isSaving());
+        QCOMPARE(fixture.noticeMessage(), QStringLiteral("Ошибка при обновлении школы"));
+        QCOMPARE(fixture.navigator->currentPage(), page);
+    }
+
+    void aBlankNameOrAddressIsNotSavedOverTheSchool_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("blank name") << QStringLiteral("schoolNameInput");
+        QTest::newRow("blank address") << QStringLiteral("schoolAddressInput");
+    }
+
+    void aBlankNameOrAddressIsNotSavedOverTheSchool()
+    {
+        QFETCH(QString, field);
         PageFixture fixture;
         fixture.push(new EditSchoolScreen(editedSchool()));
-        type(fixture, QStringLiteral("schoolNameInput"), QStringLiteral("   "));
+        type(fixture, field, QStringLiteral("   "));
         press(fixture, QStringLiteral("editSchoolSave"));
         QCOMPARE(fixture.noticeTitle(), QStringLiteral("Ошибка"));
         QCOMPARE(fixture.noticeMessage(), QStringLiteral("Заполните все поля"));
@@ -264,6 +300,10 @@ private Q_SLOTS:
         fixture.push(page);
         type(fixture, QStringLiteral("classNameInput"), QStringLiteral(" 5А "));
         fixture.find<QComboBox>(QStringLiteral("classSportInput"))->setCurrentIndex(1);
+        // What was sent and what came back go to the console as these lines.
+        for (const char *line : {"🟦 Отправка данных:", "Класс: 5А", "Вид спорта: Баскетбол", "Школа: 3", "Тренер: 7",
+                                 R"(🔁 Ответ сервера (addClass): {"success":true})"})
+            QTest::ignoreMessage(QtDebugMsg, line);
         press(fixture, QStringLiteral("addClassSubmit"));
         QTRY_COMPARE(fixture.server.heldCount(), 1);
         QVERIFY(page->isBusy());
@@ -386,6 +426,25 @@ private Q_SLOTS:
                  QStringList({"first_name", "last_name", "birth_date", "parent_email", "student_email", "school_id", "class_id"}));
     }
 
+    void aStalledPupilEndsAfterTwelveSeconds()
+    {
+        testing::ManualClock clock;
+        PageFixture fixture;
+        fixture.server.on(addStudentPath, ScriptedReply::stall());
+        auto *page = new AddStudentScreen(3, 11);
+        fixture.push(page);
+        fillPupil(fixture);
+        press(fixture, QStringLiteral("addStudentSubmit"));
+        QTRY_COMPARE(fixture.server.requestCount(addStudentPath), 1);
+        clock.advance(11999ms);
+        QVERIFY(page->isSending());
+        clock.advance(1ms);
+        QTRY_VERIFY(!page->isSending());
+        QCOMPARE(fixture.noticeTitle(), QStringLiteral("Ошибка"));
+        QCOMPARE(fixture.noticeMessage(), QStringLiteral("Сетевая ошибка: Сервер не ответил вовремя. Попробуйте ещё раз"));
+        QCOMPARE(fixture.navigator->currentPage(), page);
+    }
+
     void aRefusedPupilSaysWhy_data()
     {
         QTest::addColumn<ScriptedReply>("reply");
@@ -413,12 +472,7 @@ private Q_SLOTS:
         fixture.server.on(addStudentPath, reply);
         auto *page = new AddStudentScreen(3, 11);
         fixture.push(page);
-        for (const char *name : {"studentFirstName", "studentLastName", "studentParentEmail", "studentEmail"})
-            type(fixture, QString::fromLatin1(name), QStringLiteral("x"));
-        QTest::mouseClick(fixture.find<QLineEdit>(QStringLiteral("studentBirthDate")), Qt::LeftButton);
-        QTRY_VERIFY(fixture.find(QStringLiteral("datePickerConfirm")));
-        testing::click(fixture.find(QStringLiteral("datePickerConfirm")));
-        QTRY_COMPARE(fixture.find<QLineEdit>(QStringLiteral("studentBirthDate"))->text(), QStringLiteral("2010-01-01"));
+        fillPupil(fixture);
 
         auto *submit = fixture.find<QAbstractButton>(QStringLiteral("addStudentSubmit"));
         testing::click(submit);

@@ -27,6 +27,7 @@ namespace {
 const QString schoolsPath = QStringLiteral("/api/get_schools_by_trainer.php");
 const QString classesPath = QStringLiteral("/api/get_classes_by_school.php");
 const QString updatePath = QStringLiteral("/api/update_school.php");
+const QString studentPath = QStringLiteral("/api/add_student.php");
 
 const QByteArray twoSchools = R"([{"id":1,"name":"Спарта","sport_type":"Футбол","address":"Ленина 1"},)"
                               R"({"id":"2","name":"Олимп","sport_type":"Теннис"}])";
@@ -281,6 +282,43 @@ private Q_SLOTS:
         testing::click(buttons(fixture.window, QStringLiteral("classChoiceOption")).at(0));
         QTRY_VERIFY(qobject_cast<AddStudentScreen *>(fixture.navigator->currentPage()));
         QCOMPARE(fixture.server.requestCount(classesPath), 2);
+
+        // The pupil goes to the school of the card and the class chosen ("11" read as 11).
+        fixture.server.on(studentPath, ScriptedReply::raw(R"({"status":"success"})"));
+        for (const char *name : {"studentFirstName", "studentLastName", "studentParentEmail", "studentEmail"})
+            testing::typeInto(fixture.find<QLineEdit>(QString::fromLatin1(name)), QStringLiteral("x"));
+        QTest::mouseClick(fixture.find<QLineEdit>(QStringLiteral("studentBirthDate")), Qt::LeftButton);
+        QTRY_VERIFY(fixture.find(QStringLiteral("datePickerConfirm")));
+        testing::click(fixture.find<QAbstractButton>(QStringLiteral("datePickerConfirm")));
+        QTRY_VERIFY(!fixture.find<QLineEdit>(QStringLiteral("studentBirthDate"))->text().isEmpty());
+        testing::click(fixture.find<QAbstractButton>(QStringLiteral("addStudentSubmit")));
+        QTRY_COMPARE(fixture.server.requestCount(studentPath), 1);
+        const QCborMap body = testing::orderedBody(fixture.server.lastRequest(studentPath));
+        QCOMPARE(body.value(QStringLiteral("school_id")).toInteger(), 1);
+        QCOMPARE(body.value(QStringLiteral("class_id")).toInteger(), 11);
+    }
+
+    void stalledClassesEndAfterTwelveSeconds()
+    {
+        testing::ManualClock clock;
+        PageFixture fixture;
+        fixture.server.on(schoolsPath, ScriptedReply::raw(twoSchools));
+        fixture.server.on(classesPath, ScriptedReply::stall());
+        auto *screen = openSchools(fixture);
+        QTRY_VERIFY(!screen->isLoading());
+        testing::click(buttons(screen, QStringLiteral("schoolAddStudent")).at(0));
+        QTRY_COMPARE(fixture.server.requestCount(classesPath), 1);
+        clock.advance(11999ms);
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture.noticeMessage(), QString());
+        clock.advance(1ms);
+        QTRY_COMPARE(fixture.noticeMessage(), QStringLiteral("Не удалось получить классы"));
+        QCOMPARE(fixture.navigator->currentPage(), screen);
+
+        // The step has ended: the next tap asks again.
+        fixture.server.on(classesPath, ScriptedReply::raw("[]"));
+        testing::click(buttons(screen, QStringLiteral("schoolAddStudent")).at(0));
+        QTRY_COMPARE(fixture.server.requestCount(classesPath), 2);
     }
 };
 

@@ -52,17 +52,6 @@ std::unique_ptr<QWidget> window800x1000()
     return window;
 }
 
-// Drags `grip` straight down by `dy` pixels and lets go.
-void dragDown(QWidget *grip, int dy)
-{
-    const QPoint from = grip->rect().center();
-    QTest::mousePress(grip, Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, dy)), grip->mapToGlobal(QPointF(from + QPoint(0, dy))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grip->window()->findChild<toolkit::BottomSheet *>(), &move);
-    QTest::mouseRelease(grip, Qt::LeftButton, {}, from + QPoint(0, dy));
-}
-
 } // namespace
 
 class ModalLayersTest : public QObject
@@ -136,10 +125,10 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet->panel()->graphicsEffect()); // fully in
         auto *grip = testing::findByName<QLabel>(sheet, QStringLiteral("grip"));
 
-        dragDown(grip, -500); // far up: held at 90 %
+        testing::dragSheet(grip, -500); // far up: held at 90 %
         QCOMPARE(sheet->restingHeight(), 900);
         QCOMPARE(sheet->panel()->geometry().top(), 100);
-        dragDown(grip, 400); // to 50 %: rests there
+        testing::dragSheet(grip, 400); // to 50 %: rests there
         QCOMPARE(sheet->restingHeight(), 500);
         QVERIFY(!sheet->isDismissing());
 
@@ -172,7 +161,7 @@ private Q_SLOTS:
         auto *sheet = toolkit::BottomSheet::open(window.get(), sheetContent(100), options);
         testing::Awaited<QVariant> answer(toolkit::ModalLayer::result(sheet));
         QTRY_COMPARE(sheet->panel()->height(), 600);
-        dragDown(testing::findByName<QLabel>(sheet, QStringLiteral("grip")), drag);
+        testing::dragSheet(testing::findByName<QLabel>(sheet, QStringLiteral("grip")), drag);
         QCOMPARE(sheet->isDismissing(), closes);
         QTRY_COMPARE(answer.isDone(), closes);
     }

@@ -25,14 +25,15 @@ QCoro::Task<bool> ApiService::addClass(QString name, qint64 schoolId, QString sp
     const HttpResponse response = co_await HttpClient::postJson(Endpoints::api(u"add_class.php"),
                                                                 body, std::chrono::seconds(10));
     if (!response.hasReply()) {
-        qDebug().noquote() << "[SCHOOLS]" << "addClass failed:" << response.errorText;
+        qDebug().noquote() << u"❗ Ошибка addClass: "_s + response.errorText;
         co_return false;
     }
     const std::optional<QCborValue> reply = OrderedJson::parse(response.body);
     if (!reply) {
-        qDebug().noquote() << "[SCHOOLS]" << "addClass: the reply is not JSON, status" << response.status;
+        qDebug().noquote() << u"❗ Ошибка addClass: the reply is not JSON, status "_s + QString::number(response.status);
         co_return false;
     }
+    qDebug().noquote() << u"🔁 Ответ сервера (addClass): "_s + QString::fromUtf8(OrderedJson::write(*reply));
     const QCborValue success = reply->isMap() ? reply->toMap().value(u"success"_s) : QCborValue();
     co_return response.status == 200 && success.isBool() && success.toBool();
 }

@@ -67,8 +67,11 @@ QCoro::Task<> AddClassScreen::submit()
     }
     setBusy(true);
     const QString sport = m_sport->currentText();
-    qDebug().noquote() << "[SCHOOLS]" << "add class" << name << sport << "school" << m_schoolId << "trainer"
-                       << *trainerId;
+    qDebug().noquote() << u"🟦 Отправка данных:"_s;
+    qDebug().noquote() << u"Класс: "_s + name;
+    qDebug().noquote() << u"Вид спорта: "_s + sport;
+    qDebug().noquote() << u"Школа: "_s + QString::number(m_schoolId);
+    qDebug().noquote() << u"Тренер: "_s + QString::number(*trainerId);
     QPointer guard(this);
     const bool added = co_await ApiService::addClass(name, m_schoolId, sport);
     if (!guard)

@@ -51,7 +51,7 @@ QCoro::Task<> InnovationDetailSheet::show(QWidget *anchor, InnovationKind kind, 
 {
     toolkit::BottomSheetOptions options;
     options.objectName = u"innovationDetailSheet"_s;
-    QWidget *content = new InnovationDetailView(detail);
+    QWidget *body = new InnovationDetailView(detail);
     if (kind == InnovationKind::Plan) {
         options.heightShare = 0.6;
         options.minHeightShare = 0.4;
@@ -61,8 +61,19 @@ QCoro::Task<> InnovationDetailSheet::show(QWidget *anchor, InnovationKind kind, 
         scroll->setObjectName(u"innovationDetailScroll"_s);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(content);
-        content = scroll;
+        scroll->setWidget(body);
+        body = scroll;
     }
+    // The texts can be selected, so the sheet is dragged by a handle above them.
+    auto *content = new QWidget();
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(0);
+    auto *handle = new QFrame(content);
+    handle->setObjectName(u"innovationDetailHandle"_s);
+    handle->setFixedSize(36, 4);
+    handle->setStyleSheet(u"background: #D1D5DB; border-radius: 2px;"_s);
+    layout->addWidget(handle, 0, Qt::AlignHCenter);
+    layout->addWidget(body, 1);
     co_await toolkit::BottomSheet::show(anchor, content, options);
 }
