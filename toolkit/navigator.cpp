@@ -1,10 +1,13 @@
 #include "toolkit/navigator.h"
 
+#include "toolkit/back_guard.h"
 #include "toolkit/dependency_registry.h"
 #include "toolkit/route_observer.h"
 
 #include <QDebug>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QStackedLayout>
 
@@ -197,6 +200,35 @@ bool Navigator::pop(const QVariant &result)
     }
     Q_EMIT currentRouteChanged(uncovered.name);
     return true;
+}
+
+bool Navigator::requestBack()
+{
+    if (auto *guard = dynamic_cast<BackGuard *>(currentPage()); guard && guard->takeBackRequest())
+        return true;
+    return pop();
+}
+
+void Navigator::keyPressEvent(QKeyEvent *event)
+{
+    const bool back = (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        || (event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier);
+    if (!back) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    requestBack();
+    event->accept();
+}
+
+void Navigator::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::BackButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    requestBack();
+    event->accept();
 }
 
 void Navigator::dispose(Route &route, const QVariant &result, bool animateOut)

@@ -52,6 +52,10 @@ public:
     bool pop(const QVariant &result = {});
     bool canPop() const { return m_routes.size() > 1; }
 
+    // The user asked to go back: the top page takes the request when it is a BackGuard that
+    // wants it, else the top route is popped. False when nothing happened.
+    bool requestBack();
+
     QString currentRouteName() const;
     QVariant currentArguments() const;
     QWidget *currentPage() const;
@@ -63,6 +67,11 @@ public:
 
 Q_SIGNALS:
     void currentRouteChanged(const QString &name);
+
+protected:
+    // Escape, Alt+Left and the mouse's back button that no page handled become back requests.
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     struct Route

@@ -64,6 +64,22 @@ SnackBar *SnackBar::show(QWidget *context, const QString &title, const QString &
     return bar;
 }
 
+SnackBar *SnackBar::notice(QWidget *context, const QString &title, const QString &message)
+{
+    SnackBarStyle style;
+    style.position = SnackBarStyle::Position::Top;
+    style.duration = std::chrono::seconds(3);
+    return show(context, title, message, style);
+}
+
+SnackBar *SnackBar::messageBar(QWidget *context, const QString &message)
+{
+    SnackBarStyle style;
+    style.position = SnackBarStyle::Position::Bottom;
+    style.duration = std::chrono::seconds(4);
+    return show(context, QString(), message, style);
+}
+
 SnackBar *SnackBar::current(const QWidget *context)
 {
     if (!context)
