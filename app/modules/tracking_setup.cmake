@@ -1,0 +1,12 @@
+# Tracking set-up: the set-up screens' BLE service and device records, the mode and device
+# set-up screens with their server loads, the Polar H10 memory channel client with its record
+# store and memory sheet, and the tracker workspace's start roster dialog, full-screen host
+# and status notice.
+velmoranda_app_module(NAME tracking_setup
+  SOURCES
+    presentation/tracking_setup/tracking_models.cpp presentation/tracking_setup/tracking_models.h
+    presentation/tracking_setup/tracking_ble_service.cpp presentation/tracking_setup/tracking_ble_service.h
+    presentation/tracking_setup/velmoranda_polar_native.cpp presentation/tracking_setup/velmoranda_polar_native.h
+    presentation/tracking_setup/polar_h10_record_store.cpp presentation/tracking_setup/polar_h10_record_store.h
+  DEPENDS app_core velmoranda_toolkit velmoranda_platform_api velmoranda_engine
+  QT Widgets)
