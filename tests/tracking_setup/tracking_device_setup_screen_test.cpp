@@ -1,5 +1,7 @@
 #include "presentation/tracking_setup/tracking_ble_service.h"
 #include "presentation/tracking_setup/tracking_device_setup_screen.h"
+#include "presentation/tracking_setup/tracking_mode_screen.h"
+#include "toolkit/navigator.h"
 
 #include "core/utils/pref_utils.h"
 #include "tests/support/manual_clock.h"
@@ -8,6 +10,7 @@
 #include "tests/support/simulated_ble_peripherals.h"
 #include "tests/support/temporary_endpoints.h"
 #include "tests/support/temporary_preferences.h"
+#include "tests/support/test_helpers.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/widget_helpers.h"
 #include "toolkit/snack_bar.h"
@@ -202,6 +205,56 @@ private Q_SLOTS:
         QCOMPARE(body.value("team_id").toInt(), 5);
         QVERIFY(body.value("athlete_id").isNull());
         QCOMPARE(body.value("bindings").toArray().size(), 1);
+    }
+
+    void modeCardsOpenFreshSetupEachTime()
+    {
+        m_server->on(QStringLiteral("/api/get_my_teams.php"), ScriptedReply::json(QJsonObject{}));
+        m_server->on(QStringLiteral("/api/get_user.php"), ScriptedReply::json(QJsonObject{{"name", "Я"}}));
+        auto *navigator = new toolkit::Navigator({});
+        navigator->setAnimationsEnabled(false);
+        auto *modes = new TrackingModeScreen;
+        navigator->push(modes, QStringLiteral("tracking_mode"));
+        m_window.reset(testing::showInWindow(navigator));
+        testing::click(testing::findByName(modes, QStringLiteral("teamModeCard")));
+        auto *first = qobject_cast<TrackingDeviceSetupScreen *>(navigator->currentPage());
+        QVERIFY(first);
+        QCOMPARE(first->mode(), TrackingMode::team);
+        QVERIFY(first->isTeamFlow());
+        QVERIFY(navigator->pop());
+        QCOMPARE(navigator->currentPage(), modes);
+        testing::click(testing::findByName(modes, QStringLiteral("individualModeCard")));
+        auto *second = qobject_cast<TrackingDeviceSetupScreen *>(navigator->currentPage());
+        QVERIFY(second);
+        QCOMPARE(second->mode(), TrackingMode::individual);
+        QVERIFY(!second->isTeamFlow());
+    }
+
+    void repliesOfAnEarlierTeamAreIgnored()
+    {
+        m_server->on(QStringLiteral("/api/get_my_teams.php"),
+                     ScriptedReply::json(QJsonObject{{"teams", QJsonArray{QJsonObject{{"id", 5}, {"name", "U17"}},
+                                                                           QJsonObject{{"id", 6}}}}}));
+        m_server->respondWith(QStringLiteral("/api/get_players_by_team.php"), [](const testing::RecordedRequest &request) {
+            ScriptedReply reply = ScriptedReply::json(QJsonObject{
+                {"players", QJsonArray{QJsonObject{{"id", request.queryValue("team_id") == "5" ? 51 : 61}, {"name", "x"}}}}});
+            reply.held = request.queryValue("team_id") == "5";
+            return std::optional<ScriptedReply>(reply);
+        });
+        m_server->on(QStringLiteral("/api/get_team_device_bindings.php"), ScriptedReply::json(QJsonObject{}));
+        auto *screen = open(TrackingMode::team);
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        auto *teams = testing::findByName<QComboBox>(screen, QStringLiteral("setupTeamField"));
+        QCOMPARE(teams->itemText(1), QStringLiteral("Команда"));
+        teams->setCurrentIndex(1);
+        Q_EMIT teams->activated(1);
+        QTRY_COMPARE(screen->bindings().size(), 1);
+        QCOMPARE(screen->bindings().first().athleteId, 61);
+        m_server->releaseHeld();
+        testing::settle(*m_server);
+        QCoreApplication::processEvents();
+        QCOMPARE(screen->bindings().first().athleteId, 61);
+        QCOMPARE(m_server->requestCount(QStringLiteral("/api/get_team_device_bindings.php")), 1);
     }
 
     void coachWithoutTeamsCannotStart()

@@ -32,6 +32,7 @@ public:
     explicit TrackingDeviceSetupScreen(TrackingMode mode, QWidget *parent = nullptr);
     ~TrackingDeviceSetupScreen() override;
 
+    TrackingMode mode() const { return m_mode; }
     bool isTeamFlow() const;
     SessionState sessionState() const { return m_state; }
     const QList<AthleteDeviceBinding> &bindings() const { return m_bindings; }
