@@ -11,6 +11,7 @@ velmoranda_app_module(NAME tracking_setup
     presentation/tracking_setup/tracking_setup_api.cpp presentation/tracking_setup/tracking_setup_api.h
     presentation/tracking_setup/tracking_device_setup_screen.cpp presentation/tracking_setup/tracking_device_setup_screen.h
     presentation/tracking_setup/tracking_mode_screen.cpp presentation/tracking_setup/tracking_mode_screen.h
+    presentation/tracking_setup/tracker_polar_memory_sheet.cpp presentation/tracking_setup/tracker_polar_memory_sheet.h
     presentation/tracker/workspace/tracker_start_roster_dialog.cpp presentation/tracker/workspace/tracker_start_roster_dialog.h
     presentation/tracker/workspace/tracker_fullscreen_host.cpp presentation/tracker/workspace/tracker_fullscreen_host.h
     presentation/tracker/workspace/tracker_status_notice.cpp presentation/tracker/workspace/tracker_status_notice.h
