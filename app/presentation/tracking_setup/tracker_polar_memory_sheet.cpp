@@ -227,7 +227,8 @@ QCoro::Task<Result<QString>> TrackerPolarMemorySheet::prepare()
         co_return Result<QString>::failure(QStringLiteral("Выберите кардиодатчик из результатов поиска."));
     const QString beltId = *m_selectedSensorId;
     if (m_inputs.onPrepare) {
-        const Status prepared = co_await m_inputs.onPrepare(beltId);
+        QCoro::Task<Status> preparing = m_inputs.onPrepare(beltId);
+        const Status prepared = co_await std::move(preparing);
         if (!prepared)
             co_return Result<QString>::failure(prepared.error());
     }
@@ -505,14 +506,17 @@ QCoro::Task<Status> TrackerPolarMemorySheet::upload()
     if (!m_inputs.onUpload)
         co_return Status::failure(QStringLiteral("Выгрузка недоступна."));
     QPointer guard(this);
-    const Status uploaded = co_await m_inputs.onUpload(*m_backupPath, [guard](int confirmed, int total) {
+    // Built apart from the co_await: GCC 12 mishandles temporaries inside an awaited call.
+    const TrackerPolarMemorySheetInputs::Progress progress = [guard](int confirmed, int total) {
         if (!guard)
             return;
         guard->m_confirmed = confirmed;
         guard->m_total = total;
         guard->m_message = QStringLiteral("Сервер подтвердил %1 из %2 измерений.").arg(confirmed).arg(total);
         guard->rebuild();
-    });
+    };
+    const QString backup = *m_backupPath;
+    const Status uploaded = co_await m_inputs.onUpload(backup, progress);
     if (!guard)
         co_return success();
     if (!uploaded)

@@ -404,7 +404,8 @@ QCoro::Task<> TrackingDeviceSetupScreen::startTraining()
     QPointer guard(this);
     m_starting = true;
     rebuild();
-    const Status started = co_await TrackingSetupApi::startSession(startBody());
+    const QCborMap body = startBody();
+    const Status started = co_await TrackingSetupApi::startSession(body);
     if (!guard)
         co_return;
     if (started)
