@@ -29,12 +29,15 @@ SnackBar::SnackBar(QWidget *window, const QString &title, const QString &message
     layout->setSpacing(2);
     m_title = new QLabel(title, this);
     m_title->setObjectName(QStringLiteral("snackBarTitle"));
+    // Notices carry server and device texts: never read them as markup.
+    m_title->setTextFormat(Qt::PlainText);
     QFont titleFont = m_title->font();
     titleFont.setBold(true);
     m_title->setFont(titleFont);
     m_title->setVisible(!title.isEmpty());
     m_message = new QLabel(message, this);
     m_message->setObjectName(QStringLiteral("snackBarMessage"));
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setVisible(!message.isEmpty());
     layout->addWidget(m_title);

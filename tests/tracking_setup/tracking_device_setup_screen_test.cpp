@@ -200,6 +200,9 @@ private Q_SLOTS:
         QTRY_VERIFY(noticeText().startsWith(QStringLiteral("Не удалось запустить тренировку: ")));
         if (!expected.isEmpty())
             QCOMPARE(noticeText(), expected);
+        auto *shown = m_window->findChild<QLabel *>(QStringLiteral("snackBarMessage"));
+        QVERIFY(shown);
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
         QVERIFY(start->isEnabled());
         const QJsonObject body = m_server->lastRequest(QStringLiteral("/api/start_tracking_session.php")).jsonBody();
         QCOMPARE(body.value("team_id").toInt(), 5);
