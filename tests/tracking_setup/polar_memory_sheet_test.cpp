@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +38,7 @@ public:
     QVariantList entries;
     QVariantMap fetchReply;
     bool confirmStart = true;
+    QString listError;
     QStringList calls;
 
     void install()
@@ -62,8 +64,11 @@ public:
                     ongoing = false;
                     co_return engine::MethodResult::success(QVariantMap{{"ongoing", false}});
                 }
-                if (call.method == u"list")
+                if (call.method == u"list") {
+                    if (!listError.isEmpty())
+                        co_return engine::MethodResult::error(QStringLiteral("SDK"), listError);
                     co_return engine::MethodResult::success(entries);
+                }
                 if (call.method == u"fetch")
                     co_return engine::MethodResult::success(fetchReply);
                 co_return engine::MethodResult::notImplemented();
@@ -242,6 +247,80 @@ private Q_SLOTS:
         QVERIFY(sheet->backupPath()->endsWith(QStringLiteral("/A1B2C3D4_") + exercise + QStringLiteral(".json")));
         QVERIFY(!sheet->needsAssignment());
         QCOMPARE(belt.calls.count(QStringLiteral("fetch:A1B2C3D4")), 1);
+    }
+
+    void stopReadsTheMemoryOnItsOwn_data()
+    {
+        QTest::addColumn<QString>("lastEntry");
+        QTest::addColumn<qint64>("secondTeam");
+        QTest::addColumn<QString>("listError");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("downloaded");
+        QTest::addColumn<bool>("needsAssignment");
+        QTest::newRow("last entry among two") << QStringLiteral("e2") << qint64(12) << QString()
+                                              << QStringLiteral("Скачано 2 измерений. Оригинал на датчике сохранён. Можно выгрузить в аналитику.")
+                                              << true << false;
+        QTest::newRow("two without a match") << QString() << qint64(12) << QString()
+                                             << QStringLiteral("Найдено 2 записей. Выберите нужную для сохранения.") << false << false;
+        QTest::newRow("one candidate") << QString() << qint64(99) << QString()
+                                       << QStringLiteral("Скачано 2 измерений. Оригинал на датчике сохранён. Можно выгрузить в аналитику.")
+                                       << true << false;
+        QTest::newRow("read fails") << QStringLiteral("e2") << qint64(12) << QStringLiteral("нет связи")
+                                    << QStringLiteral("Остановка подтверждена. Автоматическое чтение не удалось: нет связи. "
+                                                      "Нажмите «Найти записи» для повторной попытки.")
+                                    << false << false;
+    }
+
+    void stopReadsTheMemoryOnItsOwn()
+    {
+        QFETCH(QString, lastEntry);
+        QFETCH(qint64, secondTeam);
+        QFETCH(QString, listError);
+        QFETCH(QString, message);
+        QFETCH(bool, downloaded);
+        QFETCH(bool, needsAssignment);
+        ScriptedBelt belt;
+        belt.ongoing = true;
+        belt.entryId = lastEntry;
+        belt.listError = listError;
+        belt.entries = {QVariantMap{{"entry_id", "e1"}, {"path", "/1"}}, QVariantMap{{"entry_id", "e2"}, {"path", "/2"}}};
+        belt.fetchReply = QVariantMap{{"entry_id", lastEntry.isEmpty() ? "e1" : lastEntry}, {"samples", QVariantList{90, 91}}, {"interval_sec", 1}};
+        belt.install();
+        const QDateTime started = m_clock->now().addSecs(-600);
+        PolarH10RecordStore::saveStart(QStringLiteral("e1"), 7, QStringLiteral("Один"), QStringLiteral("A1B2C3D4"), started, 12);
+        PolarH10RecordStore::saveStart(QStringLiteral("e2"), 7, QStringLiteral("Один"), QStringLiteral("A1B2C3D4"), started, secondTeam);
+        auto in = inputs({QVariantMap{{"id", 7}, {"name", "Один"}}});
+        in.connectedBelts = {QVariantMap{{"id", "AA"}, {"name", "Polar H10 A1B2C3D4"}}};
+        auto *sheet = open(in);
+        clickAndWait(sheet, QStringLiteral("memoryStatus"));
+        clickAndWait(sheet, QStringLiteral("memoryStop"));
+        QCOMPARE(sheet->message(), message);
+        QCOMPARE(sheet->recording(), std::optional<bool>(false));
+        QCOMPARE(sheet->backupPath().has_value(), downloaded);
+        QCOMPARE(sheet->needsAssignment(), needsAssignment);
+        QTRY_COMPARE(sheet->findChildren<QPushButton *>(QRegularExpression(QStringLiteral("^memoryEntry_"))).size(),
+                     listError.isEmpty() ? 2 : 0);
+    }
+
+    void downloadOfAnotherTeamsRecordingNeedsAssignment()
+    {
+        ScriptedBelt belt;
+        belt.entries = {QVariantMap{{"entry_id", "e9"}, {"path", "/9"}}};
+        belt.fetchReply = QVariantMap{{"entry_id", "e9"}, {"samples", QVariantList{90, 91, 92}}, {"interval_sec", 1}};
+        belt.install();
+        PolarH10RecordStore::saveStart(QStringLiteral("e9"), 7, QStringLiteral("Один"), QStringLiteral("A1B2C3D4"),
+                                       m_clock->now().addSecs(-600), 99);
+        auto in = inputs({QVariantMap{{"id", 7}, {"name", "Один"}}});
+        in.connectedBelts = {QVariantMap{{"id", "AA"}, {"name", "Polar H10 A1B2C3D4"}}};
+        auto *sheet = open(in);
+        clickAndWait(sheet, QStringLiteral("memoryList"));
+        QCOMPARE(sheet->message(), QStringLiteral("Записей в памяти: 1."));
+        QTRY_VERIFY(sheet->findChild<QPushButton *>(QStringLiteral("memoryEntry_e9")));
+        clickAndWait(sheet, QStringLiteral("memoryEntry_e9"));
+        QCOMPARE(sheet->message(), QStringLiteral("Скачано 3 измерений в резервную копию. Для аналитики укажите игрока и фактическое время начала записи."));
+        QVERIFY(sheet->backupPath()->endsWith(QStringLiteral("/A1B2C3D4_e9_unassigned.json")));
+        QVERIFY(sheet->needsAssignment());
+        QVERIFY(!buttonOf(sheet, QStringLiteral("memoryUpload"))->isEnabled());
     }
 
     void beltRefusalsEndInTheStatusLine_data()
