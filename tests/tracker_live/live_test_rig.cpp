@@ -1,9 +1,9 @@
 #include "live_test_rig.h"
 
 #include "presentation/tracker/live/offline_gps_recovery.h"
+#include "tests/support/test_helpers.h"
 
 #include <QDir>
-#include <QTest>
 #include <QStandardPaths>
 
 using namespace std::chrono_literals;
@@ -91,35 +91,48 @@ QList<qint64> LiveRig::recordedUtcTimes(int index, qint64 fromMs, qint64 toMs) c
 
 namespace {
 
-// The HTTP exchanges run in Qt's network thread, on wall time: each step of test time gives
-// them a moment, or a reply would take seconds of test time to come back.
-constexpr auto step = 50ms;
-
-void letNetworkAnswer()
-{
-    bletest::settle();
-    QTest::qWait(1);
-}
+// Test time moves from one due timer to the next; after each move the rig waits until every exchange the move set going has its answer (the network thread
+// runs on wall time), apart from those the server leaves unanswered on purpose, which wait
+// for their time limit in test time.
+constexpr auto replyWaitLimit = 5s; // wall time: only a broken exchange takes that long
 
 } // namespace
 
+void LiveRig::letNetworkAnswer()
+{
+    const auto heldBack = [this] { return server.http().unansweredCount(); };
+    bletest::settle();
+    while (testing::unfinishedReplies() > heldBack()) {
+        if (!testing::waitForReplies(heldBack, replyWaitLimit))
+            break;
+        bletest::settle(); // what the replies set going may send more
+    }
+}
+
+void LiveRig::stepTowards(qint64 targetMs)
+{
+    const qint64 nowMs = radio.clock.elapsedMs();
+    const qint64 nextMs = std::min(targetMs, radio.clock.nextDueMs().value_or(targetMs));
+    radio.clock.advance(std::chrono::milliseconds(std::max<qint64>(0, nextMs - nowMs)));
+    letNetworkAnswer();
+}
+
 void LiveRig::advance(std::chrono::milliseconds total)
 {
+    const qint64 targetMs = radio.clock.elapsedMs() + total.count();
     letNetworkAnswer();
-    for (auto passed = 0ms; passed < total; passed += step) {
-        radio.clock.advance(std::min(step, total - passed));
-        letNetworkAnswer();
-    }
+    while (radio.clock.elapsedMs() < targetMs)
+        stepTowards(targetMs);
 }
 
 bool LiveRig::advanceUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
 {
+    const qint64 limitMs = radio.clock.elapsedMs() + limit.count();
     letNetworkAnswer();
-    for (auto passed = 0ms; !condition(); passed += step) {
-        if (passed >= limit)
+    while (!condition()) {
+        if (radio.clock.elapsedMs() >= limitMs)
             return false;
-        radio.clock.advance(step);
-        letNetworkAnswer();
+        stepTowards(limitMs);
     }
     return true;
 }

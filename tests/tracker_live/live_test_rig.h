@@ -60,6 +60,10 @@ public:
     QStringList notices;
 
 private:
+    void letNetworkAnswer();
+    // Moves test time to the next due timer, `targetMs` at the latest.
+    void stepTowards(qint64 targetMs);
+
     QList<std::shared_ptr<bletest::SimulatedGpsTracker>> m_trackers;
     QList<TeamTrackerBinding> m_bindings;
     QList<qint64> m_recordingFromMs; // per tracker
