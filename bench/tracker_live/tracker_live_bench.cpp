@@ -8,6 +8,7 @@
 #include "presentation/tracker/live/offline_record_matcher.h"
 #include "presentation/tracker/live/team_tracker_live_coordinator.h"
 #include "presentation/tracker/services/team_action_tracker_ble_pool.h"
+#include "tests/support/exchange_stepper.h"
 #include "tests/tracker_devices/ble_test_fixture.h"
 #include "tests/tracker_live/fake_live_server.h"
 
@@ -17,7 +18,6 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QStandardPaths>
-#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -101,17 +101,12 @@ struct Team
         radio.advance(300ms);
     }
 
-    // Test time in steps of 250 ms; each step lets the loopback exchanges answer.
-    void advance(std::chrono::milliseconds total)
-    {
-        for (auto passed = 0ms; passed < total; passed += step) {
-            radio.clock.advance(step);
-            bletest::settle();
-            QTest::qWait(1);
-        }
-    }
+    // Test time from one due timer to the next; after each move every loopback exchange it set
+    // going gets its answer, so test time never runs ahead of the network thread.
+    void advance(std::chrono::milliseconds total) { stepper.advance(total); }
 
     bletest::Radio radio;
+    testing::ExchangeStepper stepper{radio.clock, &bletest::settle, [] { return 0; }};
     TeamActionTrackerBlePool pool;
     QList<std::shared_ptr<SimulatedGpsTracker>> trackers;
     QList<TeamTrackerBinding> bindings;
@@ -181,6 +176,12 @@ void teamLiveAgainstBarePoller(benchmark::State &state)
         bletest::Running<Status> started(live.start(team.bindings));
         while (!started.done())
             team.advance(step);
+        qint64 positions = 0;
+        const auto counting = QObject::connect(&team.pool, &TeamActionTrackerBlePool::dataReceived, &team.pool,
+                                               [&positions](const TeamTrackerBleEvent &event) {
+                                                   if (event.result.gps)
+                                                       positions += event.result.gps->points.size();
+                                               });
         const double before = cpuSeconds();
         const double mainBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         team.advance(liveDuration);
@@ -192,6 +193,8 @@ void teamLiveAgainstBarePoller(benchmark::State &state)
             received += row.receivedPackets;
             saved += row.savedPoints;
         }
+        QObject::disconnect(counting);
+        state.counters["positions_received"] = double(positions);
         state.counters["packets_received"] = double(received);
         state.counters["points_saved"] = double(saved);
         bletest::Running<Status> stopping(live.stop(false));

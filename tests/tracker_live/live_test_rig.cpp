@@ -1,7 +1,6 @@
 #include "live_test_rig.h"
 
 #include "presentation/tracker/live/offline_gps_recovery.h"
-#include "tests/support/test_helpers.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -9,6 +8,7 @@
 using namespace std::chrono_literals;
 
 LiveRig::LiveRig(int trackerCount, QList<qint64> clockOffsetsMs)
+    : m_stepper(radio.clock, &bletest::settle, [this] { return server.http().unansweredCount(); })
 {
     OfflineGpsRecovery::resetSharedState();
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/team_live_runs"))
@@ -89,52 +89,14 @@ QList<qint64> LiveRig::recordedUtcTimes(int index, qint64 fromMs, qint64 toMs) c
     return times;
 }
 
-namespace {
-
-// Test time moves from one due timer to the next; after each move the rig waits until every exchange the move set going has its answer (the network thread
-// runs on wall time), apart from those the server leaves unanswered on purpose, which wait
-// for their time limit in test time.
-constexpr auto replyWaitLimit = 5s; // wall time: only a broken exchange takes that long
-
-} // namespace
-
-void LiveRig::letNetworkAnswer()
-{
-    const auto heldBack = [this] { return server.http().unansweredCount(); };
-    bletest::settle();
-    while (testing::unfinishedReplies() > heldBack()) {
-        if (!testing::waitForReplies(heldBack, replyWaitLimit))
-            break;
-        bletest::settle(); // what the replies set going may send more
-    }
-}
-
-void LiveRig::stepTowards(qint64 targetMs)
-{
-    const qint64 nowMs = radio.clock.elapsedMs();
-    const qint64 nextMs = std::min(targetMs, radio.clock.nextDueMs().value_or(targetMs));
-    radio.clock.advance(std::chrono::milliseconds(std::max<qint64>(0, nextMs - nowMs)));
-    letNetworkAnswer();
-}
-
 void LiveRig::advance(std::chrono::milliseconds total)
 {
-    const qint64 targetMs = radio.clock.elapsedMs() + total.count();
-    letNetworkAnswer();
-    while (radio.clock.elapsedMs() < targetMs)
-        stepTowards(targetMs);
+    m_stepper.advance(total);
 }
 
 bool LiveRig::advanceUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
 {
-    const qint64 limitMs = radio.clock.elapsedMs() + limit.count();
-    letNetworkAnswer();
-    while (!condition()) {
-        if (radio.clock.elapsedMs() >= limitMs)
-            return false;
-        stepTowards(limitMs);
-    }
-    return true;
+    return m_stepper.advanceUntil(condition, limit);
 }
 
 bool LiveRig::runVoid(QCoro::Task<> task, std::chrono::milliseconds limit)

@@ -4,6 +4,7 @@
 
 #include "presentation/tracker/live/team_tracker_live_coordinator.h"
 #include "presentation/tracker/services/team_action_tracker_ble_pool.h"
+#include "tests/support/exchange_stepper.h"
 #include "tests/tracker_devices/ble_test_fixture.h"
 
 #include <QStringList>
@@ -60,12 +61,9 @@ public:
     QStringList notices;
 
 private:
-    void letNetworkAnswer();
-    // Moves test time to the next due timer, `targetMs` at the latest.
-    void stepTowards(qint64 targetMs);
-
     QList<std::shared_ptr<bletest::SimulatedGpsTracker>> m_trackers;
     QList<TeamTrackerBinding> m_bindings;
     QList<qint64> m_recordingFromMs; // per tracker
     std::unique_ptr<TeamTrackerLiveCoordinator> m_coordinator;
+    testing::ExchangeStepper m_stepper;
 };
