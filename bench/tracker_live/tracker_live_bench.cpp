@@ -1,13 +1,16 @@
 // The team Live's cost, measured as process CPU time (all threads) in one run:
 // - 30 trackers for 90 simulated minutes through the coordinator (polling, filtering, uploads to
-//   a loopback server), against a bare round-robin poller that only asks the same pool for
-//   positions and counts the replies; the radio simulation is the same in both.
+//   a loopback server), against a bare client on the same pool that makes the same radio and
+//   HTTP traffic (a round-robin poll, each position uploaded through the live client, the
+//   heartbeats) without the Live's logic. The loopback server runs in a thread of its own and
+//   its time is taken off both.
 // - preparing a 54,000-point recovery (choosing the record, placing its points in the window,
 //   building the upload chunks) against decoding the tracker's file packets.
 #include "presentation/tracker/live/offline_gps_recovery.h"
 #include "presentation/tracker/live/offline_record_matcher.h"
 #include "presentation/tracker/live/team_tracker_live_coordinator.h"
 #include "presentation/tracker/services/team_action_tracker_ble_pool.h"
+#include "tests/support/exchange_stepper.h"
 #include "tests/tracker_devices/ble_test_fixture.h"
 #include "tests/tracker_live/fake_live_server.h"
 
@@ -17,7 +20,6 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QStandardPaths>
-#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -101,58 +103,119 @@ struct Team
         radio.advance(300ms);
     }
 
-    // Test time in steps of 250 ms; each step lets the loopback exchanges answer.
-    void advance(std::chrono::milliseconds total)
-    {
-        for (auto passed = 0ms; passed < total; passed += step) {
-            radio.clock.advance(step);
-            bletest::settle();
-            QTest::qWait(1);
-        }
-    }
+    // Test time from one due timer to the next; after each move every loopback exchange it set
+    // going gets its answer, so test time never runs ahead of the network thread.
+    void advance(std::chrono::milliseconds total) { stepper.advance(total); }
 
     bletest::Radio radio;
+    testing::ExchangeStepper stepper{radio.clock, &bletest::settle, [] { return 0; }};
     TeamActionTrackerBlePool pool;
     QList<std::shared_ptr<SimulatedGpsTracker>> trackers;
     QList<TeamTrackerBinding> bindings;
 };
 
-// Asks each tracker in turn every 250 ms, as the Live does, and only counts the replies.
-class BarePoller : public QObject
+// The same radio and HTTP traffic as the Live, without its logic: asks each tracker in turn
+// every 250 ms (its battery every 20 s), uploads every position it gets through the live
+// client as it comes, and every 5 s beats the leases and each session.
+class BareLiveClient : public QObject
 {
 public:
-    explicit BarePoller(TeamActionTrackerBlePool &pool, QStringList ids)
+    BareLiveClient(TeamActionTrackerBlePool &pool, TrackerLiveApi api, QList<TeamTrackerBinding> bindings,
+                   QHash<QString, qint64> sessionByUuid)
         : m_pool(pool)
-        , m_ids(std::move(ids))
-        , m_timer(toolkit::Clock::instance().createTimer(this))
+        , m_api(std::move(api))
+        , m_bindings(std::move(bindings))
+        , m_sessionByUuid(std::move(sessionByUuid))
+        , m_pollTimer(toolkit::Clock::instance().createTimer(this))
+        , m_heartbeatTimer(toolkit::Clock::instance().createTimer(this))
     {
-        connect(&pool, &TeamActionTrackerBlePool::dataReceived, this, [this] { ++replies; });
-        connect(m_timer, &toolkit::ClockTimer::timeout, this, [this] { tick(); });
-        m_timer->start(step);
+        connect(&pool, &TeamActionTrackerBlePool::dataReceived, this, [this](const TeamTrackerBleEvent &event) {
+            ++replies;
+            if (event.result.gps) {
+                for (const ActionTrackerGpsPoint &point : event.result.gps->points)
+                    upload(event.deviceUuid, point, event.result.rawHex());
+            }
+        });
+        connect(m_pollTimer, &toolkit::ClockTimer::timeout, this, [this] { poll(); });
+        connect(m_heartbeatTimer, &toolkit::ClockTimer::timeout, this, [this] { beat(); });
+        m_pollTimer->start(step);
+        m_heartbeatTimer->start(5s);
     }
 
     qint64 replies = 0;
+    qint64 uploadsInFlight = 0;
 
 private:
-    void tick()
+    void poll()
     {
-        if (m_inFlight)
+        if (m_pollInFlight)
             return;
-        m_inFlight = true;
-        ask(m_ids.at(m_cursor++ % m_ids.size()));
+        m_pollInFlight = true;
+        ask(m_bindings.at(m_cursor++ % m_bindings.size()).deviceUuid);
     }
-    QCoro::Task<> ask(QString id)
+    QCoro::Task<> ask(QString uuid)
     {
-        co_await m_pool.requestCurrentGps(id);
-        m_inFlight = false;
+        const qint64 nowMs = toolkit::Clock::instance().elapsedMs();
+        auto last = m_lastBatteryMs.find(uuid);
+        if (last == m_lastBatteryMs.end() || nowMs - *last >= 20'000) {
+            m_lastBatteryMs.insert(uuid, nowMs);
+            co_await m_pool.requestBattery(uuid);
+        } else {
+            co_await m_pool.requestCurrentGps(uuid);
+        }
+        m_pollInFlight = false;
+    }
+    QCoro::Task<> upload(QString uuid, ActionTrackerGpsPoint point, QString rawHex)
+    {
+        TrackerLivePointPayload payload;
+        payload.liveSessionId = m_sessionByUuid.value(uuid);
+        payload.clubId = 1;
+        payload.teamId = 2;
+        payload.deviceUuid = uuid;
+        payload.latitude = payload.rawLatitude.emplace(point.latitude);
+        payload.longitude = payload.rawLongitude.emplace(point.longitude);
+        payload.acceptedForMetrics = true;
+        payload.timeMs = point.timeMs;
+        payload.rawHex = rawHex;
+        ++uploadsInFlight;
+        co_await m_api.saveLivePoint(payload);
+        --uploadsInFlight;
+    }
+    QCoro::Task<> beat()
+    {
+        co_await m_api.heartbeatBleTrackerLeases(QStringLiteral("tablet_bench"), 2);
+        for (const TeamTrackerBinding &binding : std::as_const(m_bindings))
+            co_await m_api.heartbeatLiveSession(m_sessionByUuid.value(binding.deviceUuid), QStringLiteral("team_live"));
     }
 
     TeamActionTrackerBlePool &m_pool;
-    QStringList m_ids;
-    toolkit::ClockTimer *m_timer;
+    TrackerLiveApi m_api;
+    QList<TeamTrackerBinding> m_bindings;
+    QHash<QString, qint64> m_sessionByUuid;
+    QHash<QString, qint64> m_lastBatteryMs;
+    toolkit::ClockTimer *m_pollTimer;
+    toolkit::ClockTimer *m_heartbeatTimer;
     int m_cursor = 0;
-    bool m_inFlight = false;
+    bool m_pollInFlight = false;
 };
+
+// Opens the team's live sessions on the server for the bare client, as a Live's start does.
+QHash<QString, qint64> openSessions(Team &team, TrackerLiveApi api)
+{
+    TeamLiveSessionsRequest request;
+    request.clubId = 1;
+    request.teamId = 2;
+    request.bindings = team.bindings;
+    request.clientSessionKey = QStringLiteral("bare");
+    request.startedAtMs = team.radio.clock.nowMs();
+    request.leaseToken = QStringLiteral("tablet_bench");
+    bletest::Running<Result<QList<QCborMap>>> opening(api.startTeamLiveSessions(request));
+    team.stepper.advanceUntil([&] { return opening.done(); }, 60s);
+    QHash<QString, qint64> sessions;
+    for (const QCborMap &row : opening.value().value())
+        sessions.insert(row.value(QStringLiteral("device_uuid")).toString(), row.value(QStringLiteral("live_session_id")).toInteger());
+    return sessions;
+}
 
 void teamLiveAgainstBarePoller(benchmark::State &state)
 {
@@ -163,21 +226,31 @@ void teamLiveAgainstBarePoller(benchmark::State &state)
             ids.append(binding.deviceUuid);
 
         double bare = 0.0;
-        qint64 bareReplies = 0;
         {
-            BarePoller poller(team.pool, ids);
+            ServerThread server;
+            TrackerLiveApi api(server.apiBase());
+            BareLiveClient client(team.pool, api, team.bindings, openSessions(team, api));
             const double before = cpuSeconds();
             const double mainBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
             team.advance(liveDuration);
+            team.stepper.advanceUntil([&] { return client.uploadsInFlight == 0; }, 60s);
             bare = cpuSeconds() - before;
             state.counters["bare_main_thread_cpu_s"] = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainBefore;
-            bareReplies = poller.replies;
+            state.counters["bare_replies"] = double(client.replies);
+            server.finish();
+            bare -= server.cpu();
+            state.counters["bare_points_stored"] = double(server.storedPoints());
         }
-
         ServerThread server;
         OfflineGpsRecovery::resetSharedState();
         TeamTrackerLiveCoordinator live(TrackerLiveApi(server.apiBase()), QStringLiteral("tablet_bench"), 1, {},
                                         &team.pool, 2);
+        qint64 positions = 0; // every position the trackers sent during the Live
+        const auto counting = QObject::connect(&team.pool, &TeamActionTrackerBlePool::dataReceived, &team.pool,
+                                               [&positions](const TeamTrackerBleEvent &event) {
+                                                   if (event.result.gps)
+                                                       positions += event.result.gps->points.size();
+                                               });
         bletest::Running<Status> started(live.start(team.bindings));
         while (!started.done())
             team.advance(step);
@@ -197,6 +270,8 @@ void teamLiveAgainstBarePoller(benchmark::State &state)
         bletest::Running<Status> stopping(live.stop(false));
         while (!stopping.done())
             team.advance(step);
+        QObject::disconnect(counting);
+        state.counters["positions_received"] = double(positions);
         server.finish();
         // The server thread's time since its start (a few connections before the Live) is
         // taken off: what is left is the client's, its network thread included.
@@ -206,7 +281,6 @@ void teamLiveAgainstBarePoller(benchmark::State &state)
         state.counters["coordinator_cpu_s"] = clientSide;
         state.counters["server_cpu_s"] = server.cpu();
         state.counters["ratio"] = clientSide / bare;
-        state.counters["bare_replies"] = double(bareReplies);
         state.counters["points_stored"] = double(server.storedPoints());
     }
 }

@@ -3,12 +3,12 @@
 #include "presentation/tracker/live/offline_gps_recovery.h"
 
 #include <QDir>
-#include <QTest>
 #include <QStandardPaths>
 
 using namespace std::chrono_literals;
 
 LiveRig::LiveRig(int trackerCount, QList<qint64> clockOffsetsMs)
+    : m_stepper(radio.clock, &bletest::settle, [this] { return server.http().unansweredCount(); })
 {
     OfflineGpsRecovery::resetSharedState();
     QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/team_live_runs"))
@@ -89,39 +89,14 @@ QList<qint64> LiveRig::recordedUtcTimes(int index, qint64 fromMs, qint64 toMs) c
     return times;
 }
 
-namespace {
-
-// The HTTP exchanges run in Qt's network thread, on wall time: each step of test time gives
-// them a moment, or a reply would take seconds of test time to come back.
-constexpr auto step = 50ms;
-
-void letNetworkAnswer()
-{
-    bletest::settle();
-    QTest::qWait(1);
-}
-
-} // namespace
-
 void LiveRig::advance(std::chrono::milliseconds total)
 {
-    letNetworkAnswer();
-    for (auto passed = 0ms; passed < total; passed += step) {
-        radio.clock.advance(std::min(step, total - passed));
-        letNetworkAnswer();
-    }
+    m_stepper.advance(total);
 }
 
 bool LiveRig::advanceUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
 {
-    letNetworkAnswer();
-    for (auto passed = 0ms; !condition(); passed += step) {
-        if (passed >= limit)
-            return false;
-        radio.clock.advance(step);
-        letNetworkAnswer();
-    }
-    return true;
+    return m_stepper.advanceUntil(condition, limit);
 }
 
 bool LiveRig::runVoid(QCoro::Task<> task, std::chrono::milliseconds limit)

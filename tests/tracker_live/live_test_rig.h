@@ -4,6 +4,7 @@
 
 #include "presentation/tracker/live/team_tracker_live_coordinator.h"
 #include "presentation/tracker/services/team_action_tracker_ble_pool.h"
+#include "tests/support/exchange_stepper.h"
 #include "tests/tracker_devices/ble_test_fixture.h"
 
 #include <QStringList>
@@ -64,4 +65,5 @@ private:
     QList<TeamTrackerBinding> m_bindings;
     QList<qint64> m_recordingFromMs; // per tracker
     std::unique_ptr<TeamTrackerLiveCoordinator> m_coordinator;
+    testing::ExchangeStepper m_stepper;
 };
