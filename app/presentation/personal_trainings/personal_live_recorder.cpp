@@ -51,12 +51,12 @@ QDateTime parseLastSeen(QString text)
 
 } // namespace
 
-PersonalLiveRecorder::PersonalLiveRecorder(PersonalTrainingOwner owner, PlayerPersonalTrackerApi &api,
+PersonalLiveRecorder::PersonalLiveRecorder(PersonalTrainingOwner owner, std::shared_ptr<PlayerPersonalTrackerApi> api,
                                            HeartRateBleService &heartRate, ActionTrackerBleService &gps,
                                            QString journalFolder, QObject *parent)
     : QObject(parent)
     , m_owner(std::move(owner))
-    , m_api(api)
+    , m_api(std::move(api))
     , m_heartRate(heartRate)
     , m_gps(gps)
     , m_journalFolder(std::move(journalFolder))
@@ -225,7 +225,7 @@ QCoro::Task<> PersonalLiveRecorder::startLive()
     if (const auto percent = m_heartRate.batteryPercent())
         battery = *percent;
 
-    const auto started = co_await m_api.startLiveSession(
+    const auto started = co_await m_api->startLiveSession(
         m_activityType, battery, m_clubId >= 1 ? std::optional(m_clubId) : std::nullopt, deviceName, deviceId,
         fieldRequired(), m_owner.effectivePlayerId(), source, m_owner.teamId, m_owner.userId);
     if (!guard)
@@ -262,7 +262,7 @@ void PersonalLiveRecorder::openOutbox(qint64 liveSessionId)
     owner.playerId = m_owner.effectivePlayerId();
     owner.clubId = m_clubId;
     owner.activityType = m_activityType;
-    m_outbox = std::make_unique<PersonalLiveOutbox>(m_journalFolder, owner);
+    m_outbox = std::make_shared<PersonalLiveOutbox>(m_journalFolder, owner);
 }
 
 void PersonalLiveRecorder::rememberLiveDetails()
@@ -305,7 +305,7 @@ void PersonalLiveRecorder::stopTimers()
 QCoro::Task<> PersonalLiveRecorder::restoreActiveLive()
 {
     QPointer guard(this);
-    const auto state = co_await m_api.loadPlayerLiveState(m_owner.effectivePlayerId(), m_owner.teamId, m_owner.userId);
+    const auto state = co_await m_api->loadPlayerLiveState(m_owner.effectivePlayerId(), m_owner.teamId, m_owner.userId);
     if (!guard)
         co_return;
     if (!state.ok()) {
@@ -379,11 +379,12 @@ QCoro::Task<> PersonalLiveRecorder::flushPending(int maxItems)
     QPointer guard(this);
     m_flushing = true;
     const qint64 liveId = *m_liveSessionId;
-    PersonalLiveOutbox *outbox = m_outbox.get();
+    const std::shared_ptr<PersonalLiveOutbox> outbox = m_outbox;
+    const std::shared_ptr<PlayerPersonalTrackerApi> api = m_api;
     int sent = 0;
     while (sent < maxItems) {
         // One item per run, so that a changed Live ends the batch between two requests.
-        const auto report = co_await outbox->send(m_api, 1);
+        const auto report = co_await outbox->send(*api, 1);
         if (!guard)
             co_return;
         if (report.failedKind) {
@@ -518,7 +519,7 @@ QCoro::Task<> PersonalLiveRecorder::syncSessionEnvironment(ActionTrackerGpsPoint
         co_return;
     QPointer guard(this);
     m_place.inFlight = true;
-    const auto reply = co_await m_api.updateSessionEnvironment(*m_liveSessionId, point.latitude, point.longitude);
+    const auto reply = co_await m_api->updateSessionEnvironment(*m_liveSessionId, point.latitude, point.longitude);
     if (!guard)
         co_return;
     m_place.inFlight = false;
@@ -592,7 +593,7 @@ QCoro::Task<> PersonalLiveRecorder::sendHeartbeat()
     snapshot.insert(QStringLiteral("heart_rate_samples_count"), m_savedHeartRate);
     snapshot.insert(QStringLiteral("heart_rate_received_count"), qint64(m_samples.size()));
     snapshot.insert(QStringLiteral("activity_type"), m_activityType);
-    const Status sent = co_await m_api.heartbeatLiveSession(*m_liveSessionId, snapshot, status, m_owner.teamId,
+    const Status sent = co_await m_api->heartbeatLiveSession(*m_liveSessionId, snapshot, status, m_owner.teamId,
                                                             m_owner.userId);
     if (!guard)
         co_return;
@@ -640,7 +641,7 @@ QCoro::Task<> PersonalLiveRecorder::stopLive()
     co_await sendHeartbeat();
     if (!guard)
         co_return;
-    const auto reply = co_await m_api.stopLiveSession(*m_liveSessionId, m_owner.teamId, m_owner.userId);
+    const auto reply = co_await m_api->stopLiveSession(*m_liveSessionId, m_owner.teamId, m_owner.userId);
     if (!guard)
         co_return;
     if (!reply.ok()) {

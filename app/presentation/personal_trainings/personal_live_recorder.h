@@ -49,7 +49,9 @@ public:
     static constexpr int uploadBatch = 20;
     static constexpr int stopBatch = 5000;
 
-    PersonalLiveRecorder(PersonalTrainingOwner owner, PlayerPersonalTrackerApi &api, HeartRateBleService &heartRate,
+    // The client is shared with the requests still on their way when the recorder goes.
+    PersonalLiveRecorder(PersonalTrainingOwner owner, std::shared_ptr<PlayerPersonalTrackerApi> api,
+                         HeartRateBleService &heartRate,
                          ActionTrackerBleService &gps, QString journalFolder, QObject *parent = nullptr);
     ~PersonalLiveRecorder() override;
 
@@ -121,7 +123,7 @@ private:
     QString trackerDeviceId() const;
 
     PersonalTrainingOwner m_owner;
-    PlayerPersonalTrackerApi &m_api;
+    std::shared_ptr<PlayerPersonalTrackerApi> m_api;
     HeartRateBleService &m_heartRate;
     ActionTrackerBleService &m_gps;
     QString m_journalFolder;
@@ -138,7 +140,8 @@ private:
     PersonalRoute m_route;
     QList<HeartRateSample> m_samples;
     std::optional<HeartRateSample> m_lastSample;
-    std::unique_ptr<PersonalLiveOutbox> m_outbox;
+    // Shared with an upload run, which may outlive the recorder by one request.
+    std::shared_ptr<PersonalLiveOutbox> m_outbox;
     qint64 m_savedHeartRate = 0;
     bool m_flushing = false;
 
