@@ -365,7 +365,7 @@ void PersonalLiveRecorder::onHeartRateSample(const HeartRateSample &sample)
     m_samples.append(sample);
     if (m_samples.size() > keptHeartRateSamples)
         m_samples.removeFirst();
-    if (isLive() && m_outbox) {
+    if (isLive() && m_outbox && !m_closing) {
         m_outbox->addHeartRate(sample);
         flushPending();
     }
@@ -431,7 +431,7 @@ void PersonalLiveRecorder::handleGpsPoint(const ActionTrackerGpsPoint &fix, cons
     if (outcome.verdict != PersonalRoute::Verdict::accepted)
         return;
     Q_EMIT changed();
-    if (!isLive() || !m_outbox)
+    if (!isLive() || !m_outbox || m_closing)
         return;
 
     syncSessionEnvironment(outcome.point);
@@ -607,10 +607,12 @@ QCoro::Task<> PersonalLiveRecorder::stopLive()
         co_return;
     QPointer guard(this);
     m_busy = true;
+    m_closing = true;
     m_uploadTimer->stop();
     Q_EMIT changed();
 
     const auto fail = [&](const QString &error) {
+        m_closing = false;
         m_uploadTimer->start(uploadPeriod);
         m_busy = false;
         raiseError(QStringLiteral("Не удалось завершить тренировку: ") + error);
@@ -663,6 +665,10 @@ QCoro::Task<> PersonalLiveRecorder::stopLive()
                .arg(m_finalSessionId ? QStringLiteral("#%1").arg(*m_finalSessionId) : QStringLiteral("готово"))
                .arg(m_savedHeartRate)
                .arg(pendingHeartRateCount()));
+    co_await waitForFlush();
+    if (!guard)
+        co_return;
+    m_closing = false;
     if (m_outbox)
         m_outbox->discard();
     m_busy = false;

@@ -144,6 +144,9 @@ private:
     std::shared_ptr<PersonalLiveOutbox> m_outbox;
     qint64 m_savedHeartRate = 0;
     bool m_flushing = false;
+    // The player asked to stop: what is measured from now on comes after the training's end
+    // and is shown but not sent (a failed stop takes it up again).
+    bool m_closing = false;
 
     // The devices of the running Live, kept with it so that a drop or a reopening finds them.
     std::optional<ActionTrackerDevice> m_liveTracker;
