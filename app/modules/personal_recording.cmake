@@ -11,3 +11,12 @@ velmoranda_app_module(NAME personal_recording
     presentation/personal_trainings/personal_live_recorder.cpp presentation/personal_trainings/personal_live_recorder.h
   DEPENDS app_tracker_clients app_tracker_live_models app_tracker_devices app_tracker_models app_core velmoranda_toolkit
   QT Network)
+# The player's own trainings screen over the recorder: its panels, the route and pulse
+# painter, and the session list.
+velmoranda_app_module(NAME personal_trainings_screen
+  SOURCES
+    presentation/personal_trainings/personal_session_rows.cpp presentation/personal_trainings/personal_session_rows.h
+    presentation/personal_trainings/player_route_painter.cpp presentation/personal_trainings/player_route_painter.h
+    presentation/personal_trainings/player_my_trainings_screen.cpp presentation/personal_trainings/player_my_trainings_screen.h
+  DEPENDS app_personal_recording app_tracker_map app_ui app_core velmoranda_toolkit
+  QT Widgets)
