@@ -115,10 +115,9 @@ PlayerMyTrainingsScreen::PlayerMyTrainingsScreen(PersonalTrainingOwner owner,
 
 PlayerMyTrainingsScreen::~PlayerMyTrainingsScreen()
 {
-    // The recorder goes first: a running Live stays on the server, its journal on disk.
+    // The recorder goes before the sensor services it listens to (their destructors close the
+    // links); a running Live stays on the server and its journal on disk for the next opening.
     delete m_recorder;
-    m_heartRate->dispose();
-    m_gps->dispose();
 }
 
 QCoro::Task<> PlayerMyTrainingsScreen::load()
