@@ -30,6 +30,8 @@ public:
     static QString documentTitle(const QCborMap &document);
     static QString documentSubtitle(const QCborMap &document);
     static QString documentFileUrl(const QCborMap &document);
+    // The same against a base read once: a sync resolves every document of the list.
+    static QString documentFileUrl(const QCborMap &document, const QString &apiBase);
 
     QCoro::Task<void> ensureDocumentsFolder();
     // The HR documents, mirrored on the way; an empty list when they cannot be read.
