@@ -137,10 +137,13 @@ QCoro::Task<void> TrainerDocumentsMirror::ensureDocumentsFolder()
 {
     if (!hasScope())
         co_return;
+    const QPointer<WorkspaceSerialQueue> alive(m_queue.get());
     const WorkspaceServerStorage storage(m_clubId, m_userId);
     auto turn = co_await m_queue->acquire();
+    if (!alive)
+        co_return;
     const auto snapshot = co_await storage.load();
-    if (snapshot.ok())
+    if (alive && snapshot.ok())
         co_await ensureFolderIn(storage, snapshot->nodes);
 }
 
@@ -169,8 +172,9 @@ QCoro::Task<bool> TrainerDocumentsMirror::ensureFolderIn(const WorkspaceServerSt
 
 QCoro::Task<TrainerDocumentsMirror::Rows> TrainerDocumentsMirror::loadDocumentsLinked()
 {
+    const QPointer<WorkspaceSerialQueue> alive(m_queue.get());
     const Result<Rows> documents = co_await Bridge().loadTrainerDocuments(m_clubId, records().trainerId());
-    if (!documents.ok())
+    if (!alive || !documents.ok())
         co_return Rows();
     co_await syncDocuments(documents.value());
     co_return documents.value();
@@ -184,11 +188,12 @@ QCoro::Task<void> TrainerDocumentsMirror::syncDocuments(Rows documents)
     const TrainerProjectRecords trainer = records();
     const qint64 clubId = m_clubId;
     const WorkspaceServerStorage storage(m_clubId, m_userId);
+    const QPointer<WorkspaceSerialQueue> alive(m_queue.get());
     auto turn = co_await m_queue->acquire();
     // One read serves the folder and the mirrors: writing the folder does not change which
     // mirrors exist, and the queue keeps every other write of this screen out meanwhile.
     const auto snapshot = co_await storage.load();
-    if (!snapshot.ok())
+    if (!alive || !snapshot.ok())
         co_return;
     // GCC 12 mishandles co_await inside a conditional expression: one await per statement.
     const bool folderReady = co_await ensureFolderIn(storage, snapshot->nodes);
@@ -252,11 +257,13 @@ QCoro::Task<void> TrainerDocumentsMirror::syncDocuments(Rows documents)
 QCoro::Task<Status> TrainerDocumentsMirror::uploadDocuments(QStringList paths)
 {
     const Bridge bridge;
-    const Status uploaded = co_await bridge.uploadTrainerDocuments(m_clubId, paths, records().trainerId());
-    if (!uploaded.ok())
+    const qint64 trainerId = records().trainerId();
+    const QPointer<WorkspaceSerialQueue> alive(m_queue.get());
+    const Status uploaded = co_await bridge.uploadTrainerDocuments(m_clubId, paths, trainerId);
+    if (!uploaded.ok() || !alive)
         co_return uploaded;
-    const Result<Rows> documents = co_await bridge.loadTrainerDocuments(m_clubId, records().trainerId());
-    if (documents.ok())
+    const Result<Rows> documents = co_await bridge.loadTrainerDocuments(m_clubId, trainerId);
+    if (alive && documents.ok())
         co_await syncDocuments(documents.value());
     co_return success();
 }
