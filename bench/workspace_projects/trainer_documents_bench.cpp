@@ -1,5 +1,6 @@
 #include "presentation/workspace_os/trainer_documents_mirror.h"
 #include "presentation/workspace_os/workspace_entity_data_bridge.h"
+#include "presentation/workspace_os/workspace_server_storage.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/temporary_endpoints.h"
 #include "tests/support/temporary_preferences.h"
@@ -84,8 +85,23 @@ void documentsOpenedWithUnchangedMirrors(benchmark::State &state)
     }
 }
 
+void workspaceReadAlone(benchmark::State &state)
+{
+    Fixture fixture;
+    const WorkspaceServerStorage storage(clubId, 9);
+    for (auto _ : state) {
+        const qsizetype read = QCoro::waitFor([](const WorkspaceServerStorage &s) -> QCoro::Task<qsizetype> {
+            const auto snapshot = co_await s.load();
+            co_return snapshot.ok() ? snapshot->nodes.size() : -1;
+        }(storage));
+        if (read != documentCount + 1)
+            state.SkipWithError("the workspace was not read");
+    }
+}
+
 } // namespace
 
+BENCHMARK(workspaceReadAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareDocumentsRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(documentsOpenedWithUnchangedMirrors)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <optional>
+
 // A workspace endpoint that keeps its nodes: bootstrap lists them, create and update store a
 // row by its client id, delete removes it. `failWrites` refuses every write.
 struct FakeWorkspace
@@ -18,12 +20,8 @@ struct FakeWorkspace
     {
         server.respondWith(QStringLiteral("/api/workspace/index.php"),
                            [this](const testing::RecordedRequest &request) -> std::optional<testing::ScriptedReply> {
-                               if (request.method == "GET") {
-                                   QJsonArray rows;
-                                   for (const auto &node : std::as_const(nodes))
-                                       rows.append(node);
-                                   return testing::ScriptedReply::json(QJsonObject{{"success", true}, {"nodes", rows}});
-                               }
+                               if (request.method == "GET")
+                                   return bootstrapReply();
                                const QJsonObject body = request.jsonBody();
                                const QString action = body.value(QStringLiteral("action")).toString();
                                const QString id = body.value(QStringLiteral("client_uid")).toString();
@@ -40,6 +38,20 @@ struct FakeWorkspace
                            });
     }
 
+    // The listing is written again only when the nodes changed, as a real server answers a
+    // repeated read from what it holds: benchmarks time the client, not this fixture.
+    testing::ScriptedReply bootstrapReply()
+    {
+        if (!m_bootstrap || m_listedNodes != nodes) {
+            QJsonArray rows;
+            for (const auto &node : std::as_const(nodes))
+                rows.append(node);
+            m_bootstrap = testing::ScriptedReply::json(QJsonObject{{"success", true}, {"nodes", rows}});
+            m_listedNodes = nodes;
+        }
+        return *m_bootstrap;
+    }
+
     QStringList ids() const
     {
         QStringList result;
@@ -47,4 +59,8 @@ struct FakeWorkspace
             result.append(node.value(QStringLiteral("client_uid")).toString());
         return result;
     }
+
+private:
+    std::optional<testing::ScriptedReply> m_bootstrap;
+    QList<QJsonObject> m_listedNodes;
 };

@@ -163,6 +163,23 @@ private Q_SLOTS:
         QCOMPARE(workspace.writes.count(QStringLiteral("create_node:local-folder:trainer-documents:7")), 1);
     }
 
+    // The screen, and its mirror with it, may close while the folder read is under way.
+    void aMirrorGoneDuringTheReadWritesNothing()
+    {
+        ScriptedReply listing = ScriptedReply::json(QJsonObject{{"success", true}, {"nodes", QJsonArray()}});
+        listing.held = true;
+        m_server->on(QStringLiteral("/api/workspace/index.php"), listing);
+        auto mirror = std::make_unique<TrainerDocumentsMirror>(3, 9);
+        mirror->setTrainer(trainer());
+        bool ended = false;
+        QCoro::connect(mirror->ensureDocumentsFolder(), this, [&ended] { ended = true; });
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        mirror.reset();
+        m_server->releaseHeld();
+        QTRY_VERIFY(ended);
+        QCOMPARE(m_server->requestCount(QStringLiteral("/api/workspace/index.php")), 1);
+    }
+
     void noScopeSendsNothingToTheWorkspace()
     {
         FakeWorkspace workspace;

@@ -67,6 +67,14 @@ private:
         m_window.reset(testing::showInWindow(m_navigator, QSize(width, 700)));
     }
 
+    int workspaceReads() const
+    {
+        int reads = 0;
+        for (const auto &request : m_server->requests(QStringLiteral("/api/workspace/index.php")))
+            reads += request.method == "GET" ? 1 : 0;
+        return reads;
+    }
+
     TrainerSectionFolderBrowser *openPlans()
     {
         testing::click(testing::findByName<QPushButton>(m_screen, QStringLiteral("trainerSectionTile_plans")));
@@ -111,6 +119,57 @@ private Q_SLOTS:
         QCOMPARE(name->text(), QStringLiteral("Тренер Б"));
         QTRY_COMPARE(name->text(), QStringLiteral("Иванова Анна"));
         QCOMPARE(testing::findByName<QLabel>(m_screen, QStringLiteral("trainerProjectRole"))->text(), QStringLiteral("Вратари"));
+    }
+
+    // The profile reply's "success" is not looked at: whatever object it holds is merged. A
+    // reply that is no object leaves the header as it was; bad bytes are read leniently.
+    void profileRefreshReadsWhatItCan_data()
+    {
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("role");
+        QTest::newRow("html page") << ScriptedReply::html(200) << QStringLiteral("Тренер Б") << QStringLiteral("Тренер");
+        QTest::newRow("html error") << ScriptedReply::html(502) << QStringLiteral("Тренер Б") << QStringLiteral("Тренер");
+        QTest::newRow("not an object") << ScriptedReply::raw(R"(["Иванова"])") << QStringLiteral("Тренер Б")
+                                       << QStringLiteral("Тренер");
+        QTest::newRow("dropped") << ScriptedReply::drop() << QStringLiteral("Тренер Б") << QStringLiteral("Тренер");
+        QTest::newRow("success as text")
+            << ScriptedReply::raw(R"({"success":"true","trainer":{"last_name":"Иванова","first_name":"Анна"}})")
+            << QStringLiteral("Иванова Анна") << QStringLiteral("Тренер");
+        QTest::newRow("invalid utf-8") << ScriptedReply::raw("{\"trainer\":{\"position\":\"\xff\"}}")
+                                       << QStringLiteral("Тренер Б") << QStringLiteral("\uFFFD");
+    }
+
+    void profileRefreshReadsWhatItCan()
+    {
+        QFETCH(ScriptedReply, reply);
+        QFETCH(QString, name);
+        QFETCH(QString, role);
+        FakeWorkspace workspace;
+        workspace.install(*m_server);
+        m_server->on(QStringLiteral("/api/get_trainer_profile.php"), reply);
+        showScreen(800);
+        // The refresh ends by reading the workspace again: the second read marks its end.
+        QTRY_COMPARE(workspaceReads(), 2);
+        QCOMPARE(testing::findByName<QLabel>(m_screen, QStringLiteral("trainerProjectName"))->text(), name);
+        QCOMPARE(testing::findByName<QLabel>(m_screen, QStringLiteral("trainerProjectRole"))->text(), role);
+    }
+
+    void stalledProfileRefreshGivesUpAfterFifteenSeconds()
+    {
+        testing::ManualClock clock;
+        FakeWorkspace workspace;
+        workspace.install(*m_server);
+        m_server->on(QStringLiteral("/api/get_trainer_profile.php"), ScriptedReply::stall());
+        showScreen(800);
+        QTRY_COMPARE(m_server->requestCount(QStringLiteral("/api/get_trainer_profile.php")), 1);
+        QTRY_COMPARE(workspaceReads(), 1);
+        clock.advance(14900ms);
+        QCoreApplication::processEvents();
+        QCOMPARE(workspaceReads(), 1);
+        clock.advance(200ms);
+        QTRY_COMPARE(workspaceReads(), 2);
+        QCOMPARE(testing::findByName<QLabel>(m_screen, QStringLiteral("trainerProjectName"))->text(), QStringLiteral("Тренер Б"));
     }
 
     // A team of the trainer opens its own project screen on the record; a work place, though

@@ -274,4 +274,36 @@ QList<QCborMap> objectElements(const QCborValue &value)
     return maps;
 }
 
+bool sameContent(const QCborValue &left, const QCborValue &right)
+{
+    if (left.isInteger() && right.isInteger())
+        return left.toInteger() == right.toInteger();
+    if ((left.isInteger() || left.isDouble()) && (right.isInteger() || right.isDouble()))
+        return left.toDouble() == right.toDouble();
+    if (left.isMap() && right.isMap()) {
+        const QCborMap leftMap = left.toMap();
+        const QCborMap rightMap = right.toMap();
+        if (leftMap.size() != rightMap.size())
+            return false;
+        for (auto it = leftMap.constBegin(); it != leftMap.constEnd(); ++it) {
+            const auto match = rightMap.constFind(it.key());
+            if (match == rightMap.constEnd() || !sameContent(it.value(), match.value()))
+                return false;
+        }
+        return true;
+    }
+    if (left.isArray() && right.isArray()) {
+        const QCborArray leftArray = left.toArray();
+        const QCborArray rightArray = right.toArray();
+        if (leftArray.size() != rightArray.size())
+            return false;
+        for (qsizetype i = 0; i < leftArray.size(); ++i) {
+            if (!sameContent(leftArray.at(i), rightArray.at(i)))
+                return false;
+        }
+        return true;
+    }
+    return left == right;
+}
+
 } // namespace json

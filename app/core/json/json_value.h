@@ -81,4 +81,9 @@ std::optional<QCborMap> parseObject(QByteArrayView bytes);
 // The object elements of a list value, in order; nothing else is taken.
 QList<QCborMap> objectElements(const QCborValue &value);
 
+// Whether two values say the same in JSON: object keys in any order, list elements in order,
+// numbers by value (an integer 3 and a real 3.0 are the same number in JSON text). Walks the
+// parsed values; nothing is written out as text.
+bool sameContent(const QCborValue &left, const QCborValue &right);
+
 } // namespace json

@@ -1,11 +1,13 @@
 #include "presentation/workspace_os/trainer_documents_mirror.h"
 
+#include "core/json/json_value.h"
 #include "core/network/endpoints.h"
 #include "presentation/workspace_os/workspace_entity_data_bridge.h"
 #include "presentation/workspace_os/workspace_server_storage.h"
 
 #include <QCborValue>
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -33,15 +35,25 @@ qint64 documentId(const QCborMap &document)
 }
 
 // Payloads travel through JSON: the same content may come back with its keys in another order.
-// The reader marks every stored payload with its server id; those marks are never written.
+// The reader marks every stored payload with its server id; those marks are never written,
+// so they are skipped in place rather than removed from a copy.
 bool sameContent(const std::optional<QCborMap> &stored, const QCborMap &wanted)
 {
     if (!stored)
         return false;
-    QCborMap content = *stored;
-    content.remove(QStringLiteral("_workspace_server_id"));
-    content.remove(QStringLiteral("_workspace_server"));
-    return QCborValue(content).toJsonValue() == QCborValue(wanted).toJsonValue();
+    qsizetype marks = 0;
+    for (const QString &mark : {QStringLiteral("_workspace_server_id"), QStringLiteral("_workspace_server")}) {
+        if (stored->contains(mark))
+            ++marks;
+    }
+    if (stored->size() - marks != wanted.size())
+        return false;
+    for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it) {
+        const auto match = stored->constFind(it.key());
+        if (match == stored->constEnd() || !json::sameContent(match.value(), it.value()))
+            return false;
+    }
+    return true;
 }
 
 bool sameNode(const WorkspaceFinderNode &stored, const WorkspaceFinderNode &wanted)
@@ -99,6 +111,11 @@ QString TrainerDocumentsMirror::documentSubtitle(const QCborMap &document)
 
 QString TrainerDocumentsMirror::documentFileUrl(const QCborMap &document)
 {
+    return documentFileUrl(document, Endpoints::apiBase());
+}
+
+QString TrainerDocumentsMirror::documentFileUrl(const QCborMap &document, const QString &apiBase)
+{
     const QString file = text(document, {"file_url", "document_url", "file", "url", "pdf_url"});
     if (file.isEmpty())
         return {};
@@ -107,8 +124,8 @@ QString TrainerDocumentsMirror::documentFileUrl(const QCborMap &document)
     if (file.startsWith(QLatin1String("//")))
         return QStringLiteral("https:") + file;
     if (file.startsWith(u'/'))
-        return Endpoints::apiBase() + file;
-    return Endpoints::apiBase() + u'/' + file;
+        return apiBase + file;
+    return apiBase + u'/' + file;
 }
 
 bool TrainerDocumentsMirror::hasScope() const
@@ -120,10 +137,13 @@ QCoro::Task<void> TrainerDocumentsMirror::ensureDocumentsFolder()
 {
     if (!hasScope())
         co_return;
+    const QPointer<WorkspaceSerialQueue> alive(m_queue.get());
     const WorkspaceServerStorage storage(m_clubId, m_userId);
     auto turn = co_await m_queue->acquire();
+    if (!alive)
+        co_return;
     const auto snapshot = co_await storage.load();
-    if (snapshot.ok())
+    if (alive && snapshot.ok())
         co_await ensureFolderIn(storage, snapshot->nodes);
 }
 
@@ -152,8 +172,9 @@ QCoro::Task<bool> TrainerDocumentsMirror::ensureFolderIn(const WorkspaceServerSt
 
 QCoro::Task<TrainerDocumentsMirror::Rows> TrainerDocumentsMirror::loadDocumentsLinked()
 {
+    const QPointer<WorkspaceSerialQueue> alive(m_queue.get());
     const Result<Rows> documents = co_await Bridge().loadTrainerDocuments(m_clubId, records().trainerId());
-    if (!documents.ok())
+    if (!alive || !documents.ok())
         co_return Rows();
     co_await syncDocuments(documents.value());
     co_return documents.value();
@@ -167,11 +188,12 @@ QCoro::Task<void> TrainerDocumentsMirror::syncDocuments(Rows documents)
     const TrainerProjectRecords trainer = records();
     const qint64 clubId = m_clubId;
     const WorkspaceServerStorage storage(m_clubId, m_userId);
+    const QPointer<WorkspaceSerialQueue> alive(m_queue.get());
     auto turn = co_await m_queue->acquire();
     // One read serves the folder and the mirrors: writing the folder does not change which
     // mirrors exist, and the queue keeps every other write of this screen out meanwhile.
     const auto snapshot = co_await storage.load();
-    if (!snapshot.ok())
+    if (!alive || !snapshot.ok())
         co_return;
     // GCC 12 mishandles co_await inside a conditional expression: one await per statement.
     const bool folderReady = co_await ensureFolderIn(storage, snapshot->nodes);
@@ -179,21 +201,20 @@ QCoro::Task<void> TrainerDocumentsMirror::syncDocuments(Rows documents)
         co_return;
 
     const qint64 trainerId = trainer.trainerId();
+    const QString trainerName = trainer.trainerName();
     const QString folderId = documentsFolderId(trainerId);
-    QList<WorkspaceFinderNode> existing;
+    const QString apiBase = Endpoints::apiBase();
+    // Mirrors by id: every document looks its mirror up once.
+    QHash<QString, WorkspaceFinderNode> existing;
+    QStringList existingInOrder;
     for (const WorkspaceFinderNode &node : snapshot->nodes) {
         const bool isMirror = node.parentId() == folderId && node.payload()
                               && node.payload()->value(QStringLiteral("_trainer_hr_mirror")) == QCborValue(true);
-        if (isMirror)
-            existing.append(node);
-    }
-    auto findExisting = [&existing](const QString &id) -> const WorkspaceFinderNode * {
-        for (const auto &node : existing) {
-            if (node.id() == id)
-                return &node;
+        if (isMirror && !existing.contains(node.id())) {
+            existing.insert(node.id(), node);
+            existingInOrder.append(node.id());
         }
-        return nullptr;
-    };
+    }
 
     QSet<QString> seen;
     for (int index = 0; index < documents.size(); ++index) {
@@ -203,15 +224,16 @@ QCoro::Task<void> TrainerDocumentsMirror::syncDocuments(Rows documents)
         QCborMap payload = document;
         payload.insert(QStringLiteral("_workspace_real_record"), true);
         payload.insert(QStringLiteral("_trainer_hr_mirror"), true);
-        payload.insert(QStringLiteral("_workspace_owner"), trainer.trainerName());
+        payload.insert(QStringLiteral("_workspace_owner"), trainerName);
         payload.insert(QStringLiteral("trainer_id"), trainerId);
         payload.insert(QStringLiteral("club_id"), clubId);
-        const QString fileUrl = documentFileUrl(document);
+        const QString fileUrl = documentFileUrl(document, apiBase);
         if (!fileUrl.isEmpty())
             payload.insert(QStringLiteral("file_url"), fileUrl);
         const WorkspaceFinderNode mirror(id, documentTitle(document), documentSubtitle(document),
                                          WorkspaceFinderNodeKind::document, {.payload = payload, .parentId = folderId});
-        const WorkspaceFinderNode *stored = findExisting(id);
+        const auto found = existing.constFind(id);
+        const WorkspaceFinderNode *stored = found == existing.constEnd() ? nullptr : &found.value();
         // An unchanged mirror is left alone: opening the section must not rewrite every document.
         if (stored && sameNode(*stored, mirror))
             continue;
@@ -224,10 +246,10 @@ QCoro::Task<void> TrainerDocumentsMirror::syncDocuments(Rows documents)
         if (!written.ok())
             co_return;
     }
-    for (const auto &node : existing) {
-        if (seen.contains(node.id()))
+    for (const QString &id : std::as_const(existingInOrder)) {
+        if (seen.contains(id))
             continue;
-        if (!(co_await storage.deleteNode(node.id())).ok())
+        if (!(co_await storage.deleteNode(id)).ok())
             co_return;
     }
 }
@@ -235,11 +257,13 @@ QCoro::Task<void> TrainerDocumentsMirror::syncDocuments(Rows documents)
 QCoro::Task<Status> TrainerDocumentsMirror::uploadDocuments(QStringList paths)
 {
     const Bridge bridge;
-    const Status uploaded = co_await bridge.uploadTrainerDocuments(m_clubId, paths, records().trainerId());
-    if (!uploaded.ok())
+    const qint64 trainerId = records().trainerId();
+    const QPointer<WorkspaceSerialQueue> alive(m_queue.get());
+    const Status uploaded = co_await bridge.uploadTrainerDocuments(m_clubId, paths, trainerId);
+    if (!uploaded.ok() || !alive)
         co_return uploaded;
-    const Result<Rows> documents = co_await bridge.loadTrainerDocuments(m_clubId, records().trainerId());
-    if (documents.ok())
+    const Result<Rows> documents = co_await bridge.loadTrainerDocuments(m_clubId, trainerId);
+    if (alive && documents.ok())
         co_await syncDocuments(documents.value());
     co_return success();
 }

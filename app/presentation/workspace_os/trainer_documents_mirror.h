@@ -15,7 +15,8 @@ class WorkspaceServerStorage;
 // Mirrors a trainer's HR documents into the club's document workspace: one folder node per
 // trainer under the workspace's documents folder and one document node per HR document in it.
 // Workspace failures are dropped; a failed HR read touches no mirror. All runs of one screen
-// go through one queue, so two syncs never both decide from the same read.
+// go through one queue, so two syncs never both decide from the same read. The mirror goes
+// with its screen: a run still waiting then stops quietly (the queue, gone with it, tells).
 class TrainerDocumentsMirror
 {
 public:
@@ -30,6 +31,8 @@ public:
     static QString documentTitle(const QCborMap &document);
     static QString documentSubtitle(const QCborMap &document);
     static QString documentFileUrl(const QCborMap &document);
+    // The same against a base read once: a sync resolves every document of the list.
+    static QString documentFileUrl(const QCborMap &document, const QString &apiBase);
 
     QCoro::Task<void> ensureDocumentsFolder();
     // The HR documents, mirrored on the way; an empty list when they cannot be read.

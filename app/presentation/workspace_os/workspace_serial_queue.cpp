@@ -17,6 +17,8 @@ QCoro::Task<WorkspaceSerialQueue::Turn> WorkspaceSerialQueue::acquire()
     QPointer guard(this);
     while (guard && m_busy)
         co_await qCoro(this, &WorkspaceSerialQueue::released);
+    if (!guard)
+        co_return Turn(nullptr);
     m_busy = true;
     co_return Turn(this);
 }
