@@ -1,7 +1,7 @@
 // The team Live's cost, measured as process CPU time (all threads) in one run:
-// - 30 trackers for 90 simulated minutes through the coordinator (polling, filtering, uploads to
-//   a loopback server), against a bare client on the same pool that makes the same radio and
-//   HTTP traffic (a round-robin poll, each position uploaded through the live client, the
+// - 30 trackers for 10 and for 90 simulated minutes through the coordinator (polling, filtering,
+//   uploads to a loopback server), against a bare client on the same pool that makes the same
+//   radio and HTTP traffic (a round-robin poll, each position uploaded through the live client, the
 //   heartbeats) without the Live's logic. The loopback server runs in a thread of its own and
 //   its time is taken off both.
 // - preparing a 54,000-point recovery (choosing the record, placing its points in the window,
@@ -32,7 +32,6 @@ using bletest::SimulatedGpsTracker;
 namespace {
 
 constexpr int trackerCount = 30;
-constexpr auto liveDuration = 90min;
 constexpr auto step = 250ms;
 
 double cpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
@@ -217,8 +216,10 @@ QHash<QString, qint64> openSessions(Team &team, TrackerLiveApi api)
     return sessions;
 }
 
+// The argument is the Live's length in minutes: the cost should grow in line with it.
 void teamLiveAgainstBarePoller(benchmark::State &state)
 {
+    const std::chrono::minutes liveDuration(state.range(0));
     for (auto _ : state) {
         Team team;
         QStringList ids;
@@ -375,7 +376,7 @@ void buildUploadChunks(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(teamLiveAgainstBarePoller)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(teamLiveAgainstBarePoller)->Arg(10)->Arg(90)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(decodeRecordingFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(prepareRecovery)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildUploadChunks)->Unit(benchmark::kMillisecond);

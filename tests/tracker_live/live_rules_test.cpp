@@ -1,14 +1,15 @@
 #include "presentation/tracker/live/live_ble_watchdog.h"
 #include "presentation/tracker/live/live_point_filter.h"
 #include "presentation/tracker/live/local_live_session_ids.h"
+#include "presentation/tracker/live/team_tracker_live_types.h"
 #include "tests/support/test_registry.h"
 
 #include <QTest>
 
 #include <optional>
 
-// The pure rules of a team Live: the position filter, the choice of the watchdog and the ids
-// of a Live that runs without the server.
+// The pure rules of a team Live: the position filter, the choice of the watchdog, the ids
+// of a Live that runs without the server and the joining of a segment's gaps.
 class LiveRulesTest : public QObject
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void watchdogPicksTheMostSilentDueTracker();
     void localIdsStayAboveTheFloorWithoutClashes_data();
     void localIdsStayAboveTheFloorWithoutClashes();
+    void gapsThatMeetBecomeOne_data();
+    void gapsThatMeetBecomeOne();
 };
 
 namespace {
@@ -178,6 +181,42 @@ void LiveRulesTest::localIdsStayAboveTheFloorWithoutClashes()
     QCOMPARE(ids, expected);
     for (qint64 id : ids)
         QVERIFY(id >= 700'000'000);
+}
+
+using Spans = QList<QPair<qint64, qint64>>; // [from, to] in milliseconds after 10:00
+
+void LiveRulesTest::gapsThatMeetBecomeOne_data()
+{
+    QTest::addColumn<Spans>("added");
+    QTest::addColumn<Spans>("kept");
+
+    QTest::newRow("apart") << Spans{{10'000, 20'000}, {30'000, 40'000}} << Spans{{10'000, 20'000}, {30'000, 40'000}};
+    QTest::newRow("one millisecond apart") << Spans{{10'000, 20'000}, {20'001, 30'000}}
+                                           << Spans{{10'000, 20'000}, {20'001, 30'000}};
+    QTest::newRow("each ends where the next starts") << Spans{{10'000, 20'000}, {20'000, 30'000}, {30'000, 45'000}}
+                                                     << Spans{{10'000, 45'000}};
+    QTest::newRow("overlapping") << Spans{{10'000, 25'000}, {20'000, 30'000}} << Spans{{10'000, 30'000}};
+    QTest::newRow("inside an earlier one") << Spans{{10'000, 40'000}, {15'000, 20'000}} << Spans{{10'000, 40'000}};
+    QTest::newRow("covering an earlier one") << Spans{{15'000, 20'000}, {10'000, 40'000}} << Spans{{10'000, 40'000}};
+    QTest::newRow("bridging two") << Spans{{10'000, 20'000}, {30'000, 40'000}, {50'000, 60'000}, {18'000, 32'000}}
+                                  << Spans{{10'000, 40'000}, {50'000, 60'000}};
+    QTest::newRow("an earlier one added late") << Spans{{30'000, 40'000}, {10'000, 20'000}}
+                                               << Spans{{10'000, 20'000}, {30'000, 40'000}};
+}
+
+void LiveRulesTest::gapsThatMeetBecomeOne()
+{
+    QFETCH(Spans, added);
+    QFETCH(Spans, kept);
+
+    const QDateTime t0(QDate(2026, 1, 15), QTime(10, 0), Qt::UTC);
+    TrackerLiveSegment segment;
+    for (const auto &[from, to] : added)
+        segment.addGap(t0.addMSecs(from), t0.addMSecs(to));
+    Spans gaps;
+    for (const TrackerGap &gap : segment.gaps)
+        gaps.append({t0.msecsTo(gap.from), t0.msecsTo(gap.to)});
+    QCOMPARE(gaps, kept);
 }
 
 VELMORANDA_TEST(LiveRulesTest)

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void failedUploadsOpenAGap_data();
     void failedUploadsOpenAGap();
     void linkDropIsRevivedAndRecordedAsAGap();
+    void trackersAskedLessOftenThanTheSilenceLimitKeepOneGapEach();
     void serverAwayAtStopLeavesTheRunPending();
     void stopWithoutFinalIdAsksAgainThenGivesUp();
     void restartTakesOverAPendingRun();
@@ -376,6 +377,35 @@ void TeamLiveCoordinatorTest::linkDropIsRevivedAndRecordedAsAGap()
     QVERIFY(segment.needsRecovery);
     QVERIFY(rig.server.debugMessages().join(QLatin1Char('\n')).contains(QStringLiteral("BLE GAP CLOSED · связь и валидный GPS вернулись")));
     QVERIFY(live.segments().at(0).gaps.isEmpty());
+}
+
+void TeamLiveCoordinatorTest::trackersAskedLessOftenThanTheSilenceLimitKeepOneGapEach()
+{
+    // 22 trackers asked in turn every 250 ms: each answers every 5.5 s, past the 5 s after
+    // which its silence counts as a gap, so every answer ends a gap that starts at the last one.
+    constexpr int trackers = 22;
+    LiveRig rig(trackers);
+    auto &live = rig.coordinator();
+    QVERIFY(rig.start(rig.bindings()).ok());
+    rig.advance(5min);
+
+    const auto segments = live.segments();
+    QCOMPARE(segments.size(), trackers);
+    for (const TrackerLiveSegment &segment : segments) {
+        QVERIFY(segment.needsRecovery);
+        QCOMPARE(segment.gaps.size(), 1);
+        QVERIFY2(segment.gaps.first().from.msecsTo(segment.gaps.first().to) >= 4 * 60'000,
+                 qPrintable(QString::number(segment.gaps.first().from.msecsTo(segment.gaps.first().to))));
+    }
+    // Each gap notice carries the tracker's gaps, and the saved run its segments' gaps: one each.
+    const QList<QJsonObject> notices = rig.server.bodies(QStringLiteral("save_tracker_debug_log.php"));
+    QVERIFY(notices.size() > 2 * trackers);
+    QCOMPARE(notices.last().value(QStringLiteral("context")).toObject().value(QStringLiteral("gaps")).toArray().size(), 1);
+    const auto saved = TeamLiveRunStore(int(LiveRig::clubId), int(LiveRig::teamId)).load();
+    QVERIFY(saved);
+    QCOMPARE(saved->currentSegments.size(), trackers);
+    for (const TrackerLiveSegment &segment : saved->currentSegments)
+        QCOMPARE(segment.gaps.size(), 1);
 }
 
 void TeamLiveCoordinatorTest::serverAwayAtStopLeavesTheRunPending()

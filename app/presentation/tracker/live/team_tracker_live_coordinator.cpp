@@ -377,14 +377,13 @@ void TeamTrackerLiveCoordinator::onData(const TeamTrackerBleEvent &event)
     const QString rawHex = event.result.rawHex();
     const qint64 offset = m_clockOffsetsMs.value(key, 0);
     for (const ActionTrackerGpsPoint &point : points)
-        intakePoint(segment, point, rawHex, offset);
+        intakePoint(segment, point, rawHex, offset, at);
 }
 
 void TeamTrackerLiveCoordinator::intakePoint(const SegmentPtr &segment, const ActionTrackerGpsPoint &point,
-                                             const QString &rawHex, qint64 clockOffsetMs)
+                                             const QString &rawHex, qint64 clockOffsetMs, const QDateTime &at)
 {
     TrackerLiveSegment &s = *segment;
-    const QDateTime at = now();
     // A tracker's clock may be hours off: its points are judged against the start on its own
     // clock, or a tracker an hour behind would show nothing for an hour.
     const qint64 offset = clockOffsetMs;
@@ -475,7 +474,7 @@ void TeamTrackerLiveCoordinator::closeOpenGap(TrackerLiveSegment &segment, const
     const qint64 seconds = start.msecsTo(at) / 1000;
     if (at <= start || seconds < 2)
         return;
-    segment.gaps.append(TrackerGap{start, at});
+    segment.addGap(start, at);
     segment.needsRecovery = true;
     sendGapDebug(segment,
                  gpsReturned ? QStringLiteral("BLE GAP CLOSED · связь и валидный GPS вернулись · ") + QString::number(seconds)

@@ -105,8 +105,9 @@ private:
     void runGpsTick();
     QCoro::Task<> requestFromTracker(SegmentPtr segment);
     void onData(const TeamTrackerBleEvent &event);
+    // `at`: when the packet arrived, the moment its points count as received.
     void intakePoint(const SegmentPtr &segment, const ActionTrackerGpsPoint &point, const QString &rawHex,
-                     qint64 clockOffsetMs);
+                     qint64 clockOffsetMs, const QDateTime &at);
     void closeOpenGap(TrackerLiveSegment &segment, const QDateTime &at, bool gpsReturned);
     void sendGapDebug(const TrackerLiveSegment &segment, const QString &message, const QString &source);
     QCoro::Task<> runWatchdog();

@@ -1,5 +1,7 @@
 #include "presentation/tracker/live/team_tracker_live_types.h"
 
+#include <algorithm>
+
 namespace {
 
 // Whole milliseconds, rounded towards minus infinity.
@@ -40,9 +42,23 @@ void TrackerLiveSegment::closeOfflinePeriod(const QDateTime &at)
     offlineSince.reset();
     unsentUntilMs.reset();
     if (at > since) {
-        gaps.append(TrackerGap{since, at});
+        addGap(since, at);
         needsRecovery = true;
     }
+}
+
+void TrackerLiveSegment::addGap(const QDateTime &from, const QDateTime &to)
+{
+    TrackerGap merged{from, to};
+    gaps.removeIf([&merged](const TrackerGap &gap) {
+        if (gap.to < merged.from || merged.to < gap.from)
+            return false;
+        merged.from = std::min(merged.from, gap.from);
+        merged.to = std::max(merged.to, gap.to);
+        return true;
+    });
+    const auto later = std::find_if(gaps.begin(), gaps.end(), [&merged](const TrackerGap &gap) { return merged.to < gap.from; });
+    gaps.insert(later, merged);
 }
 
 void TrackerLiveSegment::requireFullWindow(const QDateTime &end)

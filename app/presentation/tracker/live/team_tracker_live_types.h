@@ -93,6 +93,10 @@ struct TrackerLiveSegment
     void openOfflinePeriod(const QDateTime &since);
     // Closes an open offline period at `at` into a gap (when `at` lies after its start).
     void closeOfflinePeriod(const QDateTime &at);
+    // Records [from, to] as missing. Gaps that overlap or touch become one: a tracker polled
+    // less often than the silence limit ends one gap where the next begins, and the list (sent
+    // whole with every gap notice and saved at every heartbeat) must not grow with the Live.
+    void addGap(const QDateTime &from, const QDateTime &to);
     // The whole time on the pitch becomes the one gap to read back.
     void requireFullWindow(const QDateTime &end);
 };
