@@ -63,8 +63,11 @@ QCoro::Task<MethodResult> MethodChannelMessenger::send(QString channel, QString 
     const auto handler = m_handlers.value(channel);
     if (!handler)
         co_return MethodResult::notImplemented();
-    MethodResult reply = co_await handler(
-        MethodCall{std::move(method), StandardMessageCodec::decode(encodedArguments)});
+    // The call and the handler's task are named locals, not temporaries of the co_await:
+    // GCC 12 destroys such a temporary twice when the handler takes it by value.
+    MethodCall call{std::move(method), StandardMessageCodec::decode(encodedArguments)};
+    QCoro::Task<MethodResult> handling = handler(std::move(call));
+    MethodResult reply = co_await std::move(handling);
     reply.value = StandardMessageCodec::decode(StandardMessageCodec::encode(reply.value));
     co_return reply;
 }

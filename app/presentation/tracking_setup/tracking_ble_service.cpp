@@ -89,7 +89,9 @@ QCoro::Task<Status> TrackingBleService::startScan()
         }));
     m_scanErrorSubscription = std::make_unique<platform::BleSubscription>(
         radio->scanErrors().listen([](const QString &error) { qDebug().noquote() << "BLE scan error:" << error; }));
-    const platform::BleStatus started = co_await radio->startScan(scanDuration, {}, false);
+    // Named apart from the co_await: GCC 12 may destroy a by-value temporary argument twice.
+    QCoro::Task<platform::BleStatus> starting = radio->startScan(scanDuration, QStringList(), false);
+    const platform::BleStatus started = co_await std::move(starting);
     if (!started.ok()) {
         m_scanSubscription.reset();
         m_scanErrorSubscription.reset();
