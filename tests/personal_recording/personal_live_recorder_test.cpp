@@ -161,6 +161,10 @@ private Q_SLOTS:
                 || rig.recorder().log().join('\n').contains(QStringLiteral("Кардиодатчик upload: ")));
 
         // The server is back: the uploader goes on by itself and a second stop ends the Live.
+        // How often the refused samples were retried depends on timing; what counts is that
+        // after the refusals each sample went through once, in the order measured.
+        const qsizetype refused = rig.bodies("player_save_heart_rate_sample.php").size();
+        QVERIFY(refused >= 3);
         rig.server.on(path("player_save_heart_rate_sample.php"), ok());
         rig.advance(3s);
         QCOMPARE(rig.recorder().pendingHeartRateCount(), 0);
@@ -168,7 +172,7 @@ private Q_SLOTS:
         QVERIFY(!rig.recorder().isLive());
         QCOMPARE(stopped.count(), 1);
         QCOMPARE(rig.recorder().finalSessionId(), std::optional<qint64>(901));
-        QCOMPARE(bpmSequence(rig.bodies("player_save_heart_rate_sample.php")).mid(3),
+        QCOMPARE(bpmSequence(rig.bodies("player_save_heart_rate_sample.php")).mid(refused),
                  (QStringList{"101", "102", "103"}));
         QVERIFY(rig.recorder().log().value(0).startsWith(QStringLiteral("Сессия сохранена: #901 · Кардиодатчик 3 точек")));
     }
