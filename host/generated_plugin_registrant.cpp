@@ -26,4 +26,5 @@ void RegisterGeneratedPlugins(engine::PluginRegistry &registry)
     registerPlugin<platform::UrlOpenerPlugin>(registry);           // 30: URL opener
     registerPlugin<platform::ClipboardPlugin>(registry);           // clipboard
     registerPlugin<platform::WebViewPlugin>(registry);             // 33: web view
+    registerPlugin<platform::SaveDialogPlugin>(registry);          // save dialog
 }
