@@ -9,5 +9,13 @@ velmoranda_app_module(NAME tracker_report_export
     presentation/tracker/reports/tracker_report_svg_picture.cpp presentation/tracker/reports/tracker_report_svg_picture.h
     presentation/tracker/reports/tracker_report_pdf_layout.cpp presentation/tracker/reports/tracker_report_pdf_layout_p.h
     presentation/tracker/reports/tracker_report_pdf_document.cpp presentation/tracker/reports/tracker_report_pdf_document_p.h
+    presentation/tracker/reports/tracker_report_pdf.cpp presentation/tracker/reports/tracker_report_pdf.h
+    presentation/tracker/reports/tracker_report_values.cpp presentation/tracker/reports/tracker_report_values.h
+    presentation/tracker/reports/tracker_report_sections.cpp presentation/tracker/reports/tracker_report_sections.h
+    presentation/tracker/reports/tracker_report_selection.cpp presentation/tracker/reports/tracker_report_selection.h
+    presentation/tracker/reports/tracker_report_data_uri.cpp presentation/tracker/reports/tracker_report_data_uri.h
+    presentation/tracker/reports/tracker_report_csv.cpp presentation/tracker/reports/tracker_report_csv.h
+    presentation/tracker/reports/tracker_report_export_uris.cpp presentation/tracker/reports/tracker_report_export_uris.h
+    presentation/tracker/reports/tracker_report_svg_charts.cpp presentation/tracker/reports/tracker_report_svg_charts.h
   DEPENDS app_tracker_reports app_core velmoranda_toolkit velmoranda_platform_api velmoranda_engine
   QT Gui Widgets Concurrent Pdf PdfWidgets Network)
