@@ -17,5 +17,7 @@ velmoranda_app_module(NAME tracker_report_export
     presentation/tracker/reports/tracker_report_csv.cpp presentation/tracker/reports/tracker_report_csv.h
     presentation/tracker/reports/tracker_report_export_uris.cpp presentation/tracker/reports/tracker_report_export_uris.h
     presentation/tracker/reports/tracker_report_svg_charts.cpp presentation/tracker/reports/tracker_report_svg_charts.h
+    presentation/tracker/reports/tracker_export_payload.cpp presentation/tracker/reports/tracker_export_payload.h
+    presentation/tracker/reports/tracker_export_viewer.cpp presentation/tracker/reports/tracker_export_viewer.h
   DEPENDS app_tracker_reports app_core velmoranda_toolkit velmoranda_platform_api velmoranda_engine
   QT Gui Widgets Concurrent Pdf PdfWidgets Network)
