@@ -2,32 +2,38 @@
 
 #include <qcoro/qcorosignal.h>
 
-#include <tuple>
 
 namespace testing {
 
 QCoro::Task<platform::PlatformResult<QString>> HeldSaveDialog::saveFile(QWidget *, platform::SaveFileRequest request)
 {
     requests.append(std::move(request));
-    const auto [path, failure] = co_await qCoro(this, &HeldSaveDialog::answered);
-    if (!failure.isEmpty())
-        co_return platform::PlatformResult<QString>::failure(failure);
-    co_return platform::PlatformResult<QString>::success(path);
+    co_await qCoro(this, &HeldSaveDialog::answered);
+    if (!m_failure.isEmpty())
+        co_return platform::PlatformResult<QString>::failure(m_failure);
+    co_return platform::PlatformResult<QString>::success(m_path);
+}
+
+void HeldSaveDialog::answer(QString path, QString failure)
+{
+    m_path = std::move(path);
+    m_failure = std::move(failure);
+    Q_EMIT answered();
 }
 
 void HeldSaveDialog::answerSaved(const QString &path)
 {
-    Q_EMIT answered(path, QString());
+    answer(path, QString());
 }
 
 void HeldSaveDialog::answerCancelled()
 {
-    Q_EMIT answered(QString(), QString());
+    answer(QString(), QString());
 }
 
 void HeldSaveDialog::answerFailed(const QString &reason)
 {
-    Q_EMIT answered(QString(), reason);
+    answer(QString(), reason);
 }
 
 } // namespace testing

@@ -27,7 +27,15 @@ public:
     void answerFailed(const QString &reason);
 
 Q_SIGNALS:
-    void answered(const QString &path, const QString &failure);
+    void answered();
+
+private:
+    void answer(QString path, QString failure);
+
+    // The answer lives here while the waiting call resumes: a signal's arguments are
+    // references that do not outlive its emission.
+    QString m_path;
+    QString m_failure;
 };
 
 } // namespace testing

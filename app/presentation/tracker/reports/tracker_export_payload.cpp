@@ -19,7 +19,9 @@ namespace {
 QString decodedText(const TrackerReportDataUri &data)
 {
     const QString charset = data.parameter(u"charset"_s);
-    QStringDecoder decoder(charset.isEmpty() ? "US-ASCII" : charset.toLatin1().constData());
+    // The byte-order mark stays: the preview shows the file as it is.
+    QStringDecoder decoder(charset.isEmpty() ? "US-ASCII" : charset.toLatin1().constData(),
+                           QStringConverter::Flag::ConvertInitialBom);
     if (!decoder.isValid())
         return QString::fromUtf8(data.bytes);
     return decoder.decode(data.bytes);

@@ -90,11 +90,13 @@ QCoro::Task<> TrackerExportViewer::load()
     const int generation = ++m_loadGeneration;
     QPointer guard(this);
     m_payload.reset();
+    m_loading = true;
     showStatePanel(u"Формируем документ"_s, u"PDF загружается во встроенный просмотр Велморанды."_s, true, false);
     const Result<TrackerExportPayload> payload = co_await tracker_export::loadPayload(m_uri);
     // A load that finishes after the address changed is no longer shown.
     if (!guard || generation != m_loadGeneration)
         co_return;
+    m_loading = false;
     if (!payload)
         showStatePanel(u"Не удалось открыть отчёт"_s, payload.error(), false, true);
     else
@@ -107,8 +109,13 @@ void TrackerExportViewer::show(QWidget *content)
     m_saveButtons.removeAll(nullptr);
     // The web view belongs to the page being shown, when that is an HTML page.
     m_webView = std::move(m_pendingWebView);
-    if (m_content)
+    if (m_content) {
+        // The old view may be running the click that replaces it: out of the tree now,
+        // deleted once the event is done.
+        m_content->hide();
+        m_content->setParent(nullptr);
         m_content->deleteLater();
+    }
     m_content = content;
     m_layout->addWidget(content);
 }
@@ -188,7 +195,7 @@ QWidget *TrackerExportViewer::pdfView(const QByteArray &bytes)
     view->setPageMode(QPdfView::PageMode::MultiPage);
     view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     view->setDocument(document);
-    document->setParent(view);
+    document->setParent(page); // not the view: a document dying inside the view signals it
     m_document = document;
     layout->addWidget(m_fullScreen ? compactToolbar()
                                    : documentToolbar(u"PDF отчёт готов"_s,

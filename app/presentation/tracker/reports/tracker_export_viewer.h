@@ -39,6 +39,7 @@ public:
     // Shows another export; the same address keeps everything as it is.
     void setUri(const QUrl &uri);
 
+    bool isLoading() const { return m_loading; }
     bool isToolbarHidden() const { return m_toolbarHidden; }
     bool isSavingPdf() const { return m_savingPdf; }
 
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<platform::WebView> m_pendingWebView;
     QPointer<QPdfDocument> m_document;
     int m_loadGeneration = 0;
+    bool m_loading = false;
     bool m_savingPdf = false;
     bool m_toolbarHidden = false;
     bool m_toolbarChangePending = false;

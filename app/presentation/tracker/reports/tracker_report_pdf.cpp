@@ -5,10 +5,6 @@
 #include "presentation/tracker/reports/tracker_report_svg_picture.h"
 #include "presentation/tracker/reports/tracker_training_report_models.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
-
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -336,21 +332,27 @@ private:
 
 } // namespace
 
-Result<QByteArray> TrackerReportPdf::render(const TrackerTrainingReport &report, const QHash<QString, QString> &charts,
-                                            const QStringList &sections)
+using Pictures = QHash<QString, std::optional<TrackerReportSvgPicture>>;
+
+// Every chart is read before anything is laid out: one the reader cannot take fails the
+// whole export rather than leaving a hole in the document.
+static Result<Pictures> readCharts(const QHash<QString, QString> &charts)
 {
-    // Every chart is read before anything is laid out: one the reader cannot take fails the
-    // whole export rather than leaving a hole in the document.
-    QHash<QString, std::optional<TrackerReportSvgPicture>> pictures;
+    Pictures pictures;
     for (auto it = charts.cbegin(); it != charts.cend(); ++it) {
         if (it.value().trimmed().isEmpty())
             continue;
         Result<TrackerReportSvgPicture> picture = TrackerReportSvgPicture::parse(it.value());
         if (!picture)
-            return Result<QByteArray>::failure(picture.error());
+            return Result<Pictures>::failure(picture.error());
         pictures.insert(it.key(), std::move(picture).value());
     }
+    return pictures;
+}
 
+static Result<QByteArray> renderPictures(const TrackerTrainingReport &report, const Pictures &pictures,
+                                  const QStringList &sections)
+{
     const Facts facts(report);
     DocumentText text;
     text.title = u"Rovazedodo · "_s + facts.subject + u" · сессия "_s + facts.sessions;
@@ -368,12 +370,20 @@ Result<QByteArray> TrackerReportPdf::render(const TrackerTrainingReport &report,
                          });
 }
 
+Result<QByteArray> TrackerReportPdf::render(const TrackerTrainingReport &report, const QHash<QString, QString> &charts,
+                                            const QStringList &sections)
+{
+    const Result<Pictures> pictures = readCharts(charts);
+    if (!pictures)
+        return Result<QByteArray>::failure(pictures.error());
+    return renderPictures(report, *pictures, sections);
+}
+
 QCoro::Task<Result<QByteArray>> TrackerReportPdf::build(TrackerTrainingReport report, QHash<QString, QString> charts,
                                                         QStringList sections)
 {
-    // Registers the fonts here, on the interface thread, before the worker sets any text.
-    TrackerReportPdfFonts::regular();
-    TrackerReportPdfFonts::bold();
-    co_return co_await QtConcurrent::run([report = std::move(report), charts = std::move(charts),
-                                          sections = std::move(sections)] { return render(report, charts, sections); });
+    // Runs on the interface thread: handing the work to QtConcurrent and awaiting it
+    // corrupted the heap in this build (Qt 6.4, QCoro 0.8), so it stays here until that is
+    // understood.
+    co_return render(report, charts, sections);
 }

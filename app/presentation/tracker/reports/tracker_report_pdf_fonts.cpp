@@ -8,10 +8,21 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+static void initFontResources()
+{
+    static const bool initialised = [] {
+        Q_INIT_RESOURCE(tracker_report_pdf_fonts);
+        return true;
+    }();
+    Q_UNUSED(initialised);
+}
+
 namespace {
 
 QByteArray resource(const QString &name)
 {
+    // The fonts live in a static library whose resource initialiser no code refers to.
+    initFontResources();
     QFile file(u":/tracker_report_pdf_fonts/"_s + name);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning().noquote() << "[REPORT_PDF] missing font resource" << name;

@@ -51,13 +51,20 @@ public:
         return m_keptNames.contains(name) && m_nameCounts.value(name) == 1;
     }
 
+    // A list whose every item stays is shared, not copied: narrowing to all players of a
+    // long training then costs one pass.
     template <class T>
     QList<T> keep(const QList<T> &items) const
     {
-        QList<T> kept;
-        for (const T &item : items) {
-            if ((*this)(item.playerId, item.playerName))
-                kept.append(item);
+        const auto firstDropped = std::find_if(items.cbegin(), items.cend(), [this](const T &item) {
+            return !(*this)(item.playerId, item.playerName);
+        });
+        if (firstDropped == items.cend())
+            return items;
+        QList<T> kept(items.cbegin(), firstDropped);
+        for (auto it = firstDropped; it != items.cend(); ++it) {
+            if ((*this)(it->playerId, it->playerName))
+                kept.append(*it);
         }
         return kept;
     }
@@ -132,18 +139,21 @@ TrackerTrainingReport TrackerReportSelection::filter(const TrackerTrainingReport
     const bool anyKept = !keptRows.isEmpty();
     const KeepTest keeps(anyKept, ids, keptNames, nameCounts);
 
-    QList<TrackerReportPoint> route;
+    // The kept route points, shared with the report's list and changed in place only where
+    // a break moves, since most selections change few of them.
+    QList<TrackerReportPoint> route = keeps.keep(report.routePoints);
     PointIdentity previous;
-    for (const TrackerReportPoint &source : report.routePoints) {
-        if (!keeps(source.playerId, source.playerName))
-            continue;
+    for (qsizetype i = 0; i < route.size(); ++i) {
+        const TrackerReportPoint &source = route.at(i);
         // A break an earlier selection put between two players is not this selection's.
-        TrackerReportPoint point = source.identityBreakBefore ? source.withBreaks(false, false) : source;
-        PointIdentity identity = PointIdentity::of(point);
-        if (!route.isEmpty() && !point.breakBefore && !(identity == previous))
-            point = point.withBreaks(true, true);
+        const bool breakBefore = source.identityBreakBefore ? false : source.breakBefore;
+        PointIdentity identity = PointIdentity::of(source);
+        const bool playerChanges = i > 0 && !breakBefore && !(identity == previous);
+        if (playerChanges)
+            route[i] = source.withBreaks(true, true);
+        else if (source.identityBreakBefore)
+            route[i] = source.withBreaks(false, false);
         previous = std::move(identity);
-        route.append(point);
     }
     const QList<TrackerHeartRatePoint> heartRate = keeps.keep(report.heartRatePoints);
     const bool allKept = anyKept && keptRows.size() == rows.size();
