@@ -186,6 +186,10 @@ struct BleScanResult
     QString advertisedName;
     QStringList serviceUuids;
     int rssi = 0;
+    // How many service-data entries the advertisement carried, and its manufacturer data
+    // (all vendors' blocks joined), for callers that describe what a device advertises.
+    int serviceDataCount = 0;
+    QByteArray manufacturerData;
 };
 
 // A value received by notification or indication. `deviceId` names the device that sent it,

@@ -6,6 +6,7 @@
 #include "platform/legacy_preferences_import.h"
 #include "platform/qt_clipboard.h"
 #include "platform/qt_save_dialog.h"
+#include "platform/qt_file_dialogs.h"
 #include "platform/qt_ble_central.h"
 #include "platform/sqlite_key_value_store.h"
 #include "platform/freedesktop_notifications.h"
@@ -54,6 +55,11 @@ void UrlOpenerPlugin::registerWith(engine::PluginRegistrar &registrar)
 void ClipboardPlugin::registerWith(engine::PluginRegistrar &registrar)
 {
     registrar.publish<Clipboard>(std::make_shared<QtClipboard>());
+}
+
+void FileDialogsPlugin::registerWith(engine::PluginRegistrar &registrar)
+{
+    registrar.publish<FileDialogs>(std::make_shared<QtFileDialogs>());
 }
 
 void WebViewPlugin::registerWith(engine::PluginRegistrar &registrar)

@@ -56,6 +56,13 @@ struct ClipboardPlugin
     static void registerWith(engine::PluginRegistrar &registrar);
 };
 
+// The system's file pickers.
+struct FileDialogsPlugin
+{
+    static constexpr const char *key = "FileDialogsPlugin";
+    static void registerWith(engine::PluginRegistrar &registrar);
+};
+
 // Web views over Qt WebEngine, from the web view library beside the program, loaded when
 // the first view is made.
 struct WebViewPlugin

@@ -560,6 +560,9 @@ void QtBleCentral::onDeviceSeen(const QBluetoothDeviceInfo &info)
     result.deviceId = info.address().toString().toUpper();
     result.advertisedName = info.name();
     result.rssi = info.rssi();
+    result.serviceDataCount = int(info.serviceIds().size());
+    for (const QByteArray &block : info.manufacturerData().values())
+        result.manufacturerData.append(block);
     for (const QBluetoothUuid &uuid : info.serviceUuids())
         result.serviceUuids.append(uuidText(uuid));
     if (!m_serviceFilter.isEmpty()) {

@@ -1,10 +1,14 @@
 #include "toolkit/navigator.h"
 
+#include "toolkit/back_guard.h"
 #include "toolkit/dependency_registry.h"
+#include "toolkit/page_state_store.h"
 #include "toolkit/route_observer.h"
 
 #include <QDebug>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QStackedLayout>
 
@@ -27,6 +31,22 @@ Q_SIGNALS:
 namespace {
 
 constexpr int transitionMs = 220;
+constexpr int fadeSlideClosingMs = 170;
+constexpr qreal fadeSlideOffset = 0.018;
+
+// Runs one property animation from `from` to `to`; it deletes itself when done.
+QPropertyAnimation *startAnimation(QObject *target, const QByteArray &property, const QVariant &from,
+                                   const QVariant &to, int durationMs, QObject *owner,
+                                   QEasingCurve::Type easing = QEasingCurve::OutCubic)
+{
+    auto *animation = new QPropertyAnimation(target, property, owner);
+    animation->setDuration(durationMs);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    animation->setEasingCurve(easing);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    return animation;
+}
 
 } // namespace
 
@@ -91,6 +111,7 @@ Navigator::Route Navigator::makeRoute(QWidget *page, const QString &name, const 
 void Navigator::show(Route route)
 {
     const RouteInfo previous = currentRoute();
+    PageStateStore::attachTo(route.info.page);
     route.completion = new RouteCompletion(this);
     m_routes.append(route);
     m_stack->addWidget(route.info.page);
@@ -125,14 +146,17 @@ QCoro::Task<QVariant> Navigator::pushNamedForResult(QString name, QVariant argum
     co_return co_await qCoro(completion.data(), &RouteCompletion::completed);
 }
 
-void Navigator::push(QWidget *page, const QString &name, const QVariant &arguments)
+void Navigator::push(QWidget *page, const QString &name, const QVariant &arguments,
+                     PageTransition transition)
 {
-    show(makeRoute(page, name, arguments));
+    Route route = makeRoute(page, name, arguments);
+    route.transition = transition;
+    show(std::move(route));
 }
 
-QCoro::Task<QVariant> Navigator::pushForResult(QWidget *page, QString name)
+QCoro::Task<QVariant> Navigator::pushForResult(QWidget *page, QString name, PageTransition transition)
 {
-    push(page, name);
+    push(page, name, {}, transition);
     QPointer<RouteCompletion> completion = m_routes.last().completion;
     co_return co_await qCoro(completion.data(), &RouteCompletion::completed);
 }
@@ -171,7 +195,7 @@ bool Navigator::pop(const QVariant &result)
     Route route = m_routes.takeLast();
     const RouteInfo uncovered = currentRoute();
     m_stack->setCurrentWidget(uncovered.page);
-    dispose(route, result);
+    dispose(route, result, true);
     for (const auto &observer : std::as_const(m_observers)) {
         if (observer)
             Q_EMIT observer->didPop(route.info, uncovered);
@@ -180,12 +204,43 @@ bool Navigator::pop(const QVariant &result)
     return true;
 }
 
-void Navigator::dispose(Route &route, const QVariant &result)
+bool Navigator::requestBack()
+{
+    if (auto *guard = dynamic_cast<BackGuard *>(currentPage()); guard && guard->takeBackRequest())
+        return true;
+    return pop();
+}
+
+void Navigator::keyPressEvent(QKeyEvent *event)
+{
+    const bool back = (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        || (event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier);
+    if (!back) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    requestBack();
+    event->accept();
+}
+
+void Navigator::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::BackButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    requestBack();
+    event->accept();
+}
+
+void Navigator::dispose(Route &route, const QVariant &result, bool animateOut)
 {
     if (route.info.page) {
         m_stack->removeWidget(route.info.page);
-        route.info.page->hide();
-        route.info.page->deleteLater();
+        if (!animateOut || !animateClosing(route.info.page, route.transition)) {
+            route.info.page->hide();
+            route.info.page->deleteLater();
+        }
     }
     DependencyRegistry::instance().releaseRoute(route.info.id);
     if (route.completion) {
@@ -203,22 +258,41 @@ void Navigator::animate(QWidget *page, PageTransition transition)
     if (!m_animationsEnabled || !isVisible() || transition == PageTransition::Default)
         return;
     if (transition == PageTransition::RightToLeft) {
-        auto *animation = new QPropertyAnimation(page, "pos", page);
-        animation->setDuration(transitionMs);
-        animation->setStartValue(QPoint(width(), 0));
-        animation->setEndValue(QPoint(0, 0));
-        animation->setEasingCurve(QEasingCurve::OutCubic);
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
+        startAnimation(page, "pos", QPoint(width(), 0), QPoint(0, 0), transitionMs, page);
         return;
     }
     auto *effect = new QGraphicsOpacityEffect(page);
     page->setGraphicsEffect(effect);
-    auto *animation = new QPropertyAnimation(effect, "opacity", page);
-    animation->setDuration(transitionMs);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    connect(animation, &QAbstractAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    const bool slides = transition == PageTransition::FadeSlide;
+    auto *fade = startAnimation(effect, "opacity", 0.0, 1.0, transitionMs, page,
+                                slides ? QEasingCurve::OutCubic : QEasingCurve::Linear);
+    connect(fade, &QAbstractAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
+    if (slides) {
+        const QPoint offset(qRound(width() * fadeSlideOffset), 0);
+        startAnimation(page, "pos", offset, QPoint(0, 0), transitionMs, page);
+    }
+}
+
+// The popped page stays above the uncovered one while it fades and slides out; it is deleted
+// when the animation ends. False when the page simply goes.
+bool Navigator::animateClosing(QWidget *page, PageTransition transition)
+{
+    if (!m_animationsEnabled || !isVisible() || transition != PageTransition::FadeSlide)
+        return false;
+    // An opening that is still running would fight the closing over the same properties.
+    for (auto *opening : page->findChildren<QAbstractAnimation *>(Qt::FindDirectChildrenOnly))
+        opening->stop();
+    page->setAttribute(Qt::WA_TransparentForMouseEvents);
+    page->setGeometry(rect());
+    page->show();
+    page->raise();
+    auto *effect = new QGraphicsOpacityEffect(page);
+    page->setGraphicsEffect(effect);
+    auto *fade = startAnimation(effect, "opacity", 1.0, 0.0, fadeSlideClosingMs, page);
+    startAnimation(page, "pos", QPoint(0, 0), QPoint(qRound(width() * fadeSlideOffset), 0),
+                   fadeSlideClosingMs, page);
+    connect(fade, &QAbstractAnimation::finished, page, &QObject::deleteLater);
+    return true;
 }
 
 QString Navigator::currentRouteName() const

@@ -38,8 +38,10 @@ public:
     bool pushNamed(const QString &name, const QVariant &arguments = {},
                    std::optional<PageTransition> transition = std::nullopt);
     QCoro::Task<QVariant> pushNamedForResult(QString name, QVariant arguments = {});
-    void push(QWidget *page, const QString &name = {}, const QVariant &arguments = {});
-    QCoro::Task<QVariant> pushForResult(QWidget *page, QString name = {});
+    void push(QWidget *page, const QString &name = {}, const QVariant &arguments = {},
+              PageTransition transition = PageTransition::Default);
+    QCoro::Task<QVariant> pushForResult(QWidget *page, QString name = {},
+                                        PageTransition transition = PageTransition::Default);
 
     // Removes every route and shows this one alone.
     bool offAllNamed(const QString &name, const QVariant &arguments = {},
@@ -49,6 +51,10 @@ public:
     // Closes the top route, handing `result` to whoever awaits it; false on the last route.
     bool pop(const QVariant &result = {});
     bool canPop() const { return m_routes.size() > 1; }
+
+    // The user asked to go back: the top page takes the request when it is a BackGuard that
+    // wants it, else the top route is popped. False when nothing happened.
+    bool requestBack();
 
     QString currentRouteName() const;
     QVariant currentArguments() const;
@@ -62,6 +68,11 @@ public:
 Q_SIGNALS:
     void currentRouteChanged(const QString &name);
 
+protected:
+    // Escape, Alt+Left and the mouse's back button that no page handled become back requests.
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
 private:
     struct Route
     {
@@ -73,8 +84,9 @@ private:
     Route makeRoute(const RoutePage &entry, const QVariant &arguments);
     Route makeRoute(QWidget *page, const QString &name, const QVariant &arguments);
     void show(Route route);
-    void dispose(Route &route, const QVariant &result);
+    void dispose(Route &route, const QVariant &result, bool animateOut = false);
     void animate(QWidget *page, PageTransition transition);
+    bool animateClosing(QWidget *page, PageTransition transition);
 
     QList<RoutePage> m_pages;
     QList<Route> m_routes;

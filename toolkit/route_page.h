@@ -10,7 +10,9 @@ class QWidget;
 
 namespace toolkit {
 
-enum class PageTransition { Default, RightToLeft, Fade };
+// FadeSlide fades the page in while it slides from 1.8 % of the width on the right into place
+// (ease-out cubic, 220 ms), and plays the same backwards when the page is popped (170 ms).
+enum class PageTransition { Default, RightToLeft, Fade, FadeSlide };
 
 // Runs when its route opens and registers the route's objects (its page controller) in the
 // dependency registry; they are released with the route.

@@ -29,12 +29,15 @@ SnackBar::SnackBar(QWidget *window, const QString &title, const QString &message
     layout->setSpacing(2);
     m_title = new QLabel(title, this);
     m_title->setObjectName(QStringLiteral("snackBarTitle"));
+    // Titles and messages often carry a server's text: shown as written, never as markup.
+    m_title->setTextFormat(Qt::PlainText);
     QFont titleFont = m_title->font();
     titleFont.setBold(true);
     m_title->setFont(titleFont);
     m_title->setVisible(!title.isEmpty());
     m_message = new QLabel(message, this);
     m_message->setObjectName(QStringLiteral("snackBarMessage"));
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setVisible(!message.isEmpty());
     layout->addWidget(m_title);
@@ -62,6 +65,22 @@ SnackBar *SnackBar::show(QWidget *context, const QString &title, const QString &
     bar->QFrame::show();
     bar->raise();
     return bar;
+}
+
+SnackBar *SnackBar::notice(QWidget *context, const QString &title, const QString &message)
+{
+    SnackBarStyle style;
+    style.position = SnackBarStyle::Position::Top;
+    style.duration = std::chrono::seconds(3);
+    return show(context, title, message, style);
+}
+
+SnackBar *SnackBar::messageBar(QWidget *context, const QString &message)
+{
+    SnackBarStyle style;
+    style.position = SnackBarStyle::Position::Bottom;
+    style.duration = std::chrono::seconds(4);
+    return show(context, QString(), message, style);
 }
 
 SnackBar *SnackBar::current(const QWidget *context)

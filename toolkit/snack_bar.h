@@ -31,6 +31,10 @@ class SnackBar : public QFrame
 public:
     static SnackBar *show(QWidget *context, const QString &title, const QString &message,
                           const SnackBarStyle &style = {});
+    // A notice with a title at the top of the window for 3 s.
+    static SnackBar *notice(QWidget *context, const QString &title, const QString &message);
+    // A one-line message bar at the bottom of the window for 4 s.
+    static SnackBar *messageBar(QWidget *context, const QString &message);
 
     // The notice currently shown in the window of `context`, or null.
     static SnackBar *current(const QWidget *context);

@@ -26,5 +26,5 @@ velmoranda_app_module(NAME account
     presentation/profile_screen/widgets/profile_glyphs.cpp presentation/profile_screen/widgets/profile_glyphs.h
     presentation/profile_screen/widgets/profile_palette.cpp presentation/profile_screen/widgets/profile_palette.h
     presentation/profile_screen/widgets/profile_widgets.cpp presentation/profile_screen/widgets/profile_widgets.h
-  DEPENDS app_ui app_core velmoranda_toolkit
+  DEPENDS app_ui app_core app_account_periphery_history app_my_profile velmoranda_toolkit
   QT Widgets)

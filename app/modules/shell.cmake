@@ -6,5 +6,5 @@ velmoranda_app_module(NAME shell
     core/utils/route_observer.cpp core/utils/route_observer.h
     routes/app_routes.cpp routes/app_routes.h
     routes/route_error_page.cpp routes/route_error_page.h
-  DEPENDS app_core app_ui app_account velmoranda_toolkit
+  DEPENDS app_core app_ui app_account app_account_periphery app_workspace_hub velmoranda_toolkit
   QT Widgets)

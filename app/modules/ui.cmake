@@ -32,7 +32,9 @@ velmoranda_app_module(NAME ui
     widgets/input_decorator.cpp widgets/input_decorator.h
     widgets/kit_assets.cpp widgets/kit_assets.h
     widgets/kit_layout.cpp widgets/kit_layout.h
+    widgets/page_title_bar.cpp widgets/page_title_bar.h
     widgets/placeholder_page.cpp widgets/placeholder_page.h
+    widgets/sign_in_prompt.cpp widgets/sign_in_prompt.h
     widgets/support_button.cpp widgets/support_button.h
     widgets/unit_glyph.cpp widgets/unit_glyph.h
   DEPENDS app_core velmoranda_toolkit

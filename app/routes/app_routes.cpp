@@ -1,13 +1,23 @@
 #include "routes/app_routes.h"
 
+#include "presentation/app_navigation_screen/app_navigation_screen.h"
+#include "presentation/app_navigation_screen/binding/app_navigation_binding.h"
+#include "presentation/club_workspace/club_workspace_screen.h"
 #include "presentation/home_container_screen/binding/home_container_binding.h"
 #include "presentation/home_container_screen/home_container_screen.h"
 #include "presentation/login_screen/binding/login_binding.h"
 #include "presentation/login_screen/login_screen.h"
+#include "presentation/my_schools_screen/my_schools_screen.h"
 #include "presentation/profile_screen/binding/profile_binding.h"
+#include "presentation/my_programs_screen/my_programs_screen.h"
 #include "presentation/profile_screen/profile_screen.h"
+#include "presentation/settings_screen/binding/settings_binding.h"
+#include "presentation/settings_screen/settings_screen.h"
 #include "presentation/sign_up_screen/binding/sign_up_binding.h"
 #include "presentation/sign_up_screen/sign_up_screen.h"
+#include "presentation/splash_screen/binding/splash_binding.h"
+#include "presentation/splash_screen/splash_screen.h"
+#include "presentation/workspace_hub/workspace_hub_screen.h"
 #include "widgets/placeholder_page.h"
 #include "routes/route_error_page.h"
 
@@ -76,7 +86,7 @@ const QList<toolkit::RoutePage> &AppRoutes::pages()
 {
     static const QList<toolkit::RoutePage> table{
         {u"/login_screen"_s, [](const QVariant &) -> QWidget * { return new LoginScreen(); }, {LoginBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 1
-        {u"/splash_screen"_s, placeholder(u"SplashScreen"_s, u"/splash_screen"_s), {pendingBinding(u"SplashBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 2
+        {u"/splash_screen"_s, [](const QVariant &) { return new SplashScreen; }, {SplashBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 2
         {u"/sign_up_screen"_s, [](const QVariant &) -> QWidget * { return new SignUpScreen(); }, {SignUpBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 3
         {u"/forgot_password_screen"_s, placeholder(u"ForgotPasswordScreen"_s, u"/forgot_password_screen"_s), {pendingBinding(u"ForgotPasswordBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 4
         {u"/verification_screen"_s, placeholder(u"VerificationScreen"_s, u"/verification_screen"_s), {pendingBinding(u"VerificationBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 5
@@ -108,10 +118,10 @@ const QList<toolkit::RoutePage> &AppRoutes::pages()
         {u"/history_complate_detail_screen"_s, placeholder(u"HistoryComplateDetailScreen"_s, u"/history_complate_detail_screen"_s), {pendingBinding(u"HistoryComplateDetailBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 31
         {u"/profile_screen"_s, [](const QVariant &) -> QWidget * { return new ProfileScreen(); }, {ProfileBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 32
         {u"/addPlayerScreen"_s, buildAddPlayerScreen, {}, toolkit::PageTransition::RightToLeft},  // 33
-        {u"/workspace_hub_screen"_s, placeholder(u"WorkspaceHubScreen"_s, u"/workspace_hub_screen"_s), {}, toolkit::PageTransition::Fade},  // 34
+        {u"/workspace_hub_screen"_s, [](const QVariant &) -> QWidget * { return new WorkspaceHubScreen(); }, {}, toolkit::PageTransition::Fade},  // 34
         {u"/my_profile_screen"_s, placeholder(u"MyProfileScreen"_s, u"/my_profile_screen"_s), {pendingBinding(u"MyProfileBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 35
         {u"/edit_profile_screen"_s, placeholder(u"EditProfileScreen"_s, u"/edit_profile_screen"_s), {pendingBinding(u"EditProfileBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 36
-        {u"/settings_screen"_s, placeholder(u"SettingsScreen"_s, u"/settings_screen"_s), {pendingBinding(u"SettingsBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 37
+        {u"/settings_screen"_s, [](const QVariant &) { return new SettingsScreen; }, {SettingsBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 37
         {u"/privacy_policy_screen"_s, placeholder(u"PrivacyPolicyScreen"_s, u"/privacy_policy_screen"_s), {pendingBinding(u"PrivacyPolicyBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 38
         {u"/help_screen"_s, placeholder(u"HelpScreen"_s, u"/help_screen"_s), {pendingBinding(u"HelpBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 39
         {u"/about_us_screen"_s, placeholder(u"AboutUsScreen"_s, u"/about_us_screen"_s), {pendingBinding(u"AboutUsBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 40
@@ -121,22 +131,22 @@ const QList<toolkit::RoutePage> &AppRoutes::pages()
         {u"/ground_category_screen"_s, placeholder(u"GroundCategoryScreen"_s, u"/ground_category_screen"_s), {pendingBinding(u"GroundCategoryBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 44
         {u"/add_photos_screen"_s, placeholder(u"AddPhotosScreen"_s, u"/add_photos_screen"_s), {pendingBinding(u"AddPhotosBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 45
         {u"/success_popup_screen"_s, placeholder(u"SuccessPopupScreen"_s, u"/success_popup_screen"_s), {pendingBinding(u"SuccessPopupBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 46
-        {u"/app_navigation_screen"_s, placeholder(u"AppNavigationScreen"_s, u"/app_navigation_screen"_s), {pendingBinding(u"AppNavigationBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 47
-        {u"/initialRoute"_s, placeholder(u"SplashScreen"_s, u"/initialRoute"_s), {pendingBinding(u"SplashBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 48
+        {u"/app_navigation_screen"_s, [](const QVariant &) { return new AppNavigationScreen; }, {AppNavigationBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 47
+        {u"/initialRoute"_s, [](const QVariant &) { return new SplashScreen; }, {SplashBinding::routeBinding()}, toolkit::PageTransition::RightToLeft},  // 48
         {u"/my_grounds_screen"_s, placeholder(u"MyGroundsScreen"_s, u"/my_grounds_screen"_s), {pendingBinding(u"MyGroundsBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 49
         {u"/myTeamScreen"_s, placeholder(u"MyTeamScreen"_s, u"/myTeamScreen"_s), {pendingBinding(u"MyTeamBinding"_s)}, toolkit::PageTransition::RightToLeft},  // 50
-        {u"/myProgramsScreen"_s, placeholder(u"MyProgramsScreen"_s, u"/myProgramsScreen"_s), {}, toolkit::PageTransition::Default},  // 51
+        {u"/myProgramsScreen"_s, [](const QVariant &) { return new MyProgramsScreen; }, {}, toolkit::PageTransition::Default},  // 51
         {u"/createTeamScreen"_s, placeholder(u"CreateTeamScreen"_s, u"/createTeamScreen"_s), {}, toolkit::PageTransition::RightToLeft},  // 52
         {u"/player_profile_screen"_s, buildPlayerProfileScreen, {}, toolkit::PageTransition::RightToLeft},  // 53
         {u"/edit_player_screen"_s, placeholder(u"EditPlayerScreen"_s, u"/edit_player_screen"_s), {}, toolkit::PageTransition::Default},  // 54
         {u"/myBookingsScreen"_s, placeholder(u"MyBookingsScreen"_s, u"/myBookingsScreen"_s), {}, toolkit::PageTransition::RightToLeft},  // 55
         {u"/bookings_for_my_venues_screen"_s, placeholder(u"BookingsForMyVenuesScreen"_s, u"/bookings_for_my_venues_screen"_s), {}, toolkit::PageTransition::Default},  // 56
-        {u"/mySchoolsScreen"_s, placeholder(u"MySchoolsScreen"_s, u"/mySchoolsScreen"_s), {}, toolkit::PageTransition::Default},  // 57
+        {u"/mySchoolsScreen"_s, [](const QVariant &) -> QWidget * { return new MySchoolsScreen(); }, {}, toolkit::PageTransition::Default},  // 57
         {u"/teamDescriptionScreen"_s, placeholder(u"TeamDescriptionScreen"_s, u"/teamDescriptionScreen"_s), {}, toolkit::PageTransition::Default},  // 58
         {u"/teamMatchesScreen"_s, placeholder(u"TeamMatchesScreen"_s, u"/teamMatchesScreen"_s), {}, toolkit::PageTransition::Default},  // 59
         {u"/teamManagementScreen"_s, placeholder(u"TeamManagementScreen"_s, u"/teamManagementScreen"_s), {}, toolkit::PageTransition::Default},  // 60
         {u"/teamTicketsScreen"_s, placeholder(u"TeamTicketsScreen"_s, u"/teamTicketsScreen"_s), {}, toolkit::PageTransition::Default},  // 61
-        {u"/clubDashboardScreen"_s, placeholder(u"ClubWorkspaceScreen"_s, u"/clubDashboardScreen"_s), {}, toolkit::PageTransition::Default},  // 62
+        {u"/clubDashboardScreen"_s, [](const QVariant &arguments) -> QWidget * { return new ClubWorkspaceScreen(arguments, u"/clubDashboardScreen"_s); }, {}, toolkit::PageTransition::Default},  // 62
         {u"/player-self-assessment"_s, placeholder(u"PlayerSelfAssessmentScreen"_s, u"/player-self-assessment"_s), {}, toolkit::PageTransition::Default},  // 63
         {u"/team-rating-screen"_s, placeholder(u"TeamRatingScreen"_s, u"/team-rating-screen"_s), {}, toolkit::PageTransition::Default},  // 64
         {u"/player-challenges-screen"_s, placeholder(u"PlayerChallengesScreen"_s, u"/player-challenges-screen"_s), {}, toolkit::PageTransition::Default},  // 65
@@ -149,7 +159,7 @@ const QList<toolkit::RoutePage> &AppRoutes::pages()
         {u"/team-quizzes-screen"_s, placeholder(u"TeamQuizzesScreen"_s, u"/team-quizzes-screen"_s), {}, toolkit::PageTransition::Default},  // 72
         {u"/quiz-detail-screen"_s, placeholder(u"QuizDetailScreen"_s, u"/quiz-detail-screen"_s), {}, toolkit::PageTransition::Default},  // 73
         {u"/player_matches_screen"_s, placeholder(u"PlayerMatchesScreen"_s, u"/player_matches_screen"_s), {}, toolkit::PageTransition::Default},  // 74
-        {u"/club-workspace"_s, placeholder(u"ClubWorkspaceScreen"_s, u"/club-workspace"_s), {}, toolkit::PageTransition::Default},  // 75
+        {u"/club-workspace"_s, [](const QVariant &arguments) -> QWidget * { return new ClubWorkspaceScreen(arguments, u"/club-workspace"_s); }, {}, toolkit::PageTransition::Default},  // 75
     };
     return table;
 }

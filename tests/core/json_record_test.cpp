@@ -155,6 +155,38 @@ private Q_SLOTS:
         QVERIFY(!json::parseObject("{\"a\": 1,}"));
         QVERIFY(!json::parseObject(""));
     }
+
+    // Two JSON texts, parsed, and whether they say the same.
+    void sameContentIgnoresKeyOrderOnly_data()
+    {
+        QTest::addColumn<QByteArray>("left");
+        QTest::addColumn<QByteArray>("right");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("keys in another order") << QByteArray(R"({"a":1,"b":{"x":"т","y":null}})")
+                                               << QByteArray(R"({"b":{"y":null,"x":"т"},"a":1})") << true;
+        QTest::newRow("whole real and integer") << QByteArray(R"({"a":3.0})") << QByteArray(R"({"a":3})") << true;
+        QTest::newRow("other real") << QByteArray(R"({"a":3.5})") << QByteArray(R"({"a":3})") << false;
+        QTest::newRow("number and its text") << QByteArray(R"({"a":3})") << QByteArray(R"({"a":"3"})") << false;
+        QTest::newRow("one key more") << QByteArray(R"({"a":1})") << QByteArray(R"({"a":1,"b":null})") << false;
+        QTest::newRow("other key, same size") << QByteArray(R"({"a":1})") << QByteArray(R"({"b":1})") << false;
+        QTest::newRow("nested value differs") << QByteArray(R"({"a":{"b":[1,2]}})") << QByteArray(R"({"a":{"b":[1,3]}})")
+                                              << false;
+        QTest::newRow("list order counts") << QByteArray("[1,2]") << QByteArray("[2,1]") << false;
+        QTest::newRow("null and false") << QByteArray("[null]") << QByteArray("[false]") << false;
+        QTest::newRow("same texts") << QByteArray(R"(["Документ"])") << QByteArray(R"(["Документ"])") << true;
+    }
+
+    void sameContentIgnoresKeyOrderOnly()
+    {
+        QFETCH(QByteArray, left);
+        QFETCH(QByteArray, right);
+        QFETCH(bool, same);
+        const auto leftValue = OrderedJson::parse(left);
+        const auto rightValue = OrderedJson::parse(right);
+        QVERIFY(leftValue && rightValue);
+        QCOMPARE(json::sameContent(*leftValue, *rightValue), same);
+        QCOMPARE(json::sameContent(*rightValue, *leftValue), same);
+    }
 };
 
 class JsonRecordTest : public QObject

@@ -1,5 +1,6 @@
 #include "home_fixture.h"
 
+#include "presentation/my_profile_screen/my_profile_screen.h"
 #include "presentation/profile_screen/profile_screen.h"
 #include "widgets/placeholder_page.h"
 #include "tests/support/test_registry.h"
@@ -61,8 +62,11 @@ private Q_SLOTS:
         // Every route is replaced: nothing is left to go back to.
         QTRY_COMPARE(fixture.navigator->routeNames(), QStringList{route});
         if (route == u"/my_profile_screen") {
-            auto *cabinet = qobject_cast<PlaceholderPage *>(fixture.navigator->currentPage());
+            // The one personal cabinet page, the same the workspace hub opens.
+            auto *cabinet = qobject_cast<MyProfileScreen *>(fixture.navigator->currentPage());
             QVERIFY(cabinet);
+            QCOMPARE(cabinet->userId(), std::optional<qint64>(42));
+            QVERIFY(!cabinet->isPublicView());
             QCOMPARE(cabinet->screenName(), QStringLiteral("MyProfileScreen"));
             QCOMPARE(cabinet->arguments().toMap().value(QStringLiteral("userId")).toLongLong(), 42);
             QCOMPARE(cabinet->arguments().toMap().value(QStringLiteral("isPublicView")).toBool(), false);

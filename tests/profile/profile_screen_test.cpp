@@ -1,5 +1,7 @@
 #include "core/utils/pref_utils.h"
 #include "engine/plugin_registry.h"
+#include "presentation/achievements_screen/achievements_screen.h"
+#include "presentation/innovation/innovation_history_screen.h"
 #include "presentation/profile_screen/controller/profile_controller.h"
 #include "presentation/profile_screen/help_profile_screen.h"
 #include "presentation/profile_screen/profile_screen.h"
@@ -617,6 +619,14 @@ private Q_SLOTS:
             QVERIFY(!fixture.navigator->currentArguments().isValid());
         } else if (screenName == u"HelpProfileScreen") {
             QVERIFY(qobject_cast<HelpProfileScreen *>(page));
+        } else if (screenName == u"AchievementsScreen") {
+            QVERIFY(qobject_cast<AchievementsScreen *>(page));
+        } else if (screenName == u"InnovationHistoryScreen") {
+            auto *history = qobject_cast<InnovationHistoryScreen *>(page);
+            QVERIFY(history);
+            // The history loads its four lists as it opens; what counts is what comes after.
+            QTRY_VERIFY(!history->isLoading()
+                        && fixture.server.requestCount(QStringLiteral("/api/heatmap/list_sessions.php")) == 1);
         } else {
             auto *placeholder = qobject_cast<PlaceholderPage *>(page);
             QVERIFY(placeholder);

@@ -110,4 +110,14 @@ int ManualClock::activeTimerCount() const
     return count;
 }
 
+std::optional<qint64> ManualClock::nextDueMs() const
+{
+    std::optional<qint64> next;
+    for (const auto &timer : m_timers) {
+        if (timer && timer->isActive() && (!next || timer->dueMs() < *next))
+            next = timer->dueMs();
+    }
+    return next;
+}
+
 } // namespace testing

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <optional>
+
 namespace testing {
 
 class ManualClockTimer;
@@ -25,6 +27,8 @@ public:
     void advance(std::chrono::milliseconds by);
     void setNow(const QDateTime &now);
     int activeTimerCount() const;
+    // When the next active timer is due (elapsed milliseconds); nothing when none is active.
+    std::optional<qint64> nextDueMs() const;
 
 private:
     friend class ManualClockTimer;

@@ -232,6 +232,7 @@ void ScriptedHttpServer::accept()
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_buffers.remove(socket);
+            m_unanswered.remove(socket);
             socket->deleteLater();
         });
     }
@@ -304,6 +305,7 @@ void ScriptedHttpServer::answer(QTcpSocket *socket, const RecordedRequest &reque
     const ScriptedReply reply = chosen ? *chosen : replyFor(request.path);
     if (reply.held) {
         m_held.append({QPointer<QTcpSocket>(socket), reply});
+        m_unanswered.insert(socket);
         return;
     }
     if (reply.delayMs <= 0) {
@@ -319,6 +321,11 @@ void ScriptedHttpServer::answer(QTcpSocket *socket, const RecordedRequest &reque
 
 void ScriptedHttpServer::respond(QTcpSocket *socket, const ScriptedReply &reply)
 {
+    const bool answers = reply.action == ScriptedReply::Action::Respond || reply.action == ScriptedReply::Action::Drop;
+    if (answers)
+        m_unanswered.remove(socket);
+    else
+        m_unanswered.insert(socket);
     switch (reply.action) {
     case ScriptedReply::Action::Drop:
         socket->abort();

@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QQueue>
+#include <QSet>
 #include <QUrl>
 
 #include <functional>
@@ -104,6 +105,9 @@ public:
     int heldCount() const { return int(m_held.size()); }
     // Sends the first `count` held replies (all of them by default), oldest first.
     void releaseHeld(int count = -1);
+    // Requests left unanswered on purpose (stalled or held) whose connection is still open:
+    // a client waiting on them waits for its own time limit, not for this server.
+    int unansweredCount() const { return int(m_unanswered.size()); }
 
 Q_SIGNALS:
     void requestReceived(const QString &path);
@@ -124,6 +128,7 @@ private:
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<RecordedRequest> m_requests;
     QList<QPair<QPointer<QTcpSocket>, ScriptedReply>> m_held;
+    QSet<QTcpSocket *> m_unanswered;
 };
 
 } // namespace testing

@@ -590,7 +590,8 @@ void SimulatedBleCentral::publishBatch()
         if (!peripheral->inRange())
             continue;
         batch.append({peripheral->id(), peripheral->advertisedName(), peripheral->advertisedServices(),
-                      peripheral->rssi()});
+                      peripheral->rssi(), peripheral->advertisedServiceDataCount(),
+                      peripheral->advertisedManufacturerData()});
         if (!peripheral->advertisedName().isEmpty())
             m_cachedNames.insert(peripheral->id(), peripheral->advertisedName());
     }

@@ -45,6 +45,11 @@ public:
     void setAdvertisedServices(const QStringList &uuids) { m_advertisedServices = uuids; }
     int rssi() const { return m_rssi; }
     void setRssi(int rssi) { m_rssi = rssi; }
+    // What else the advertisement carries: service-data entries and manufacturer data.
+    int advertisedServiceDataCount() const { return m_serviceDataCount; }
+    void setAdvertisedServiceDataCount(int count) { m_serviceDataCount = count; }
+    QByteArray advertisedManufacturerData() const { return m_manufacturerData; }
+    void setAdvertisedManufacturerData(const QByteArray &data) { m_manufacturerData = data; }
 
     // Out of range: no advertisements, connects run into their time-out, and a live link drops.
     bool inRange() const { return m_inRange; }
@@ -115,6 +120,8 @@ private:
     QString m_advertisedName;
     QStringList m_advertisedServices;
     int m_rssi = -60;
+    int m_serviceDataCount = 0;
+    QByteArray m_manufacturerData;
     bool m_inRange = true;
     platform::BleConnectionState m_linkState = platform::BleConnectionState::disconnected;
     int m_linkEpoch = 0;

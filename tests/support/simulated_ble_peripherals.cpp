@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 namespace testing {
@@ -147,7 +148,7 @@ void SimulatedGpsTracker::addRecord(const RecordSpec &spec)
     qint64 tick = spec.firstTick;
     qint32 lat = qint32(std::lround(55.70 * unitsPerDegree)) + spec.fileId * 1000;
     qint32 lon = qint32(std::lround(37.60 * unitsPerDegree)) - spec.fileId * 1000;
-    QList<RecordedPoint> points;
+    QList<RecordedPoint> &points = track.points;
     for (int i = 0; i < spec.pointCount; ++i) {
         if (i > 0) {
             tick += 1;
@@ -165,12 +166,119 @@ void SimulatedGpsTracker::addRecord(const RecordSpec &spec)
         points.append({spec.startTimeMs + tick * tickMs, lat / unitsPerDegree, lon / unitsPerDegree});
     }
     m_tracks.append(track);
-    m_points.insert(spec.fileId, points);
+}
+
+QList<SimulatedGpsTracker::RecordedPoint> SimulatedGpsTracker::recordedPoints(int fileId) const
+{
+    for (const Track &track : tracks()) {
+        if (track.spec.fileId == fileId)
+            return track.points;
+    }
+    return {};
+}
+
+std::optional<SimulatedGpsTracker::RecordedPoint> SimulatedGpsTracker::pathPositionAt(qint64 utcMs) const
+{
+    if (m_path.isEmpty())
+        return std::nullopt;
+    if (utcMs <= m_path.first().utcMs)
+        return RecordedPoint{utcMs, m_path.first().latitude, m_path.first().longitude};
+    for (qsizetype i = 1; i < m_path.size(); ++i) {
+        const PathPoint &a = m_path.at(i - 1);
+        const PathPoint &b = m_path.at(i);
+        if (utcMs > b.utcMs)
+            continue;
+        const double share = b.utcMs == a.utcMs ? 1.0 : double(utcMs - a.utcMs) / double(b.utcMs - a.utcMs);
+        return RecordedPoint{utcMs, a.latitude + (b.latitude - a.latitude) * share,
+                             a.longitude + (b.longitude - a.longitude) * share};
+    }
+    return RecordedPoint{utcMs, m_path.last().latitude, m_path.last().longitude};
+}
+
+void SimulatedGpsTracker::startRecording(int fileId, FileEncoding encoding, const QDateTime &fromUtc)
+{
+    m_pathRecordings.append({fileId, encoding, fromUtc.toMSecsSinceEpoch(), std::nullopt});
+}
+
+void SimulatedGpsTracker::startRecording(int fileId, FileEncoding encoding)
+{
+    startRecording(fileId, encoding, toolkit::Clock::instance().now());
+}
+
+void SimulatedGpsTracker::stopRecording(const QDateTime &atUtc)
+{
+    for (PathRecording &recording : m_pathRecordings) {
+        if (!recording.toUtcMs)
+            recording.toUtcMs = atUtc.toMSecsSinceEpoch();
+    }
+}
+
+void SimulatedGpsTracker::stopRecording()
+{
+    stopRecording(toolkit::Clock::instance().now());
+}
+
+qint64 SimulatedGpsTracker::trackerTimeOfDayMs(qint64 utcMs) const
+{
+    return (((utcMs + m_clockOffsetMs) % dayMs) + dayMs) % dayMs;
+}
+
+QList<SimulatedGpsTracker::Track> SimulatedGpsTracker::tracks() const
+{
+    QList<Track> all = m_tracks;
+    for (const PathRecording &recording : m_pathRecordings)
+        all.append(pathTrack(recording));
+    return all;
+}
+
+SimulatedGpsTracker::Track SimulatedGpsTracker::pathTrack(const PathRecording &recording) const
+{
+    const bool absolute = recording.encoding == FileEncoding::absolute;
+    const qint64 tickMs = recording.encoding == FileEncoding::compressed500ms ? 500
+        : recording.encoding == FileEncoding::compressed100ms                 ? 100
+                                                                              : 1000;
+    // Compressed steps travel as signed bytes of this many units: a step too long for one is
+    // cut short, as the tracker's own filter would, and the next fix catches up.
+    const int scale = recording.encoding == FileEncoding::compressed500ms ? 8 : 2;
+    const qint64 untilUtcMs = recording.toUtcMs.value_or(toolkit::Clock::instance().nowMs());
+    const QDateTime trackerStart =
+        QDateTime::fromMSecsSinceEpoch(recording.fromUtcMs + m_clockOffsetMs, Qt::UTC);
+    const QDateTime trackerEnd = QDateTime::fromMSecsSinceEpoch(qMax(untilUtcMs, recording.fromUtcMs) + m_clockOffsetMs, Qt::UTC);
+
+    Track track;
+    track.spec.fileId = recording.fileId;
+    track.spec.encoding = recording.encoding;
+    track.spec.stateCode = recording.toUtcMs ? 2 : 1;
+    track.spec.dateWord = trackerStart.date().day() * 100 + trackerStart.date().month();
+    track.spec.startTimeMs = trackerTimeOfDayMs(recording.fromUtcMs);
+    track.spec.endTimeMs = trackerTimeOfDayMs(qMax(untilUtcMs, recording.fromUtcMs));
+    track.spec.endDateWord = trackerEnd.date().day() * 100 + trackerEnd.date().month();
+    for (qint64 tick = 0; recording.fromUtcMs + tick * tickMs <= untilUtcMs; ++tick) {
+        const auto target = pathPositionAt(recording.fromUtcMs + tick * tickMs);
+        if (!target)
+            break;
+        qint32 lat = qint32(std::lround(target->latitude * unitsPerDegree));
+        qint32 lon = qint32(std::lround(target->longitude * unitsPerDegree));
+        if (!absolute && !track.latUnits.isEmpty()) {
+            const auto step = [scale](qint32 from, qint32 to) {
+                const qint64 units = std::clamp<qint64>(std::llround(double(to - from) / scale), -127, 127);
+                return from + qint32(units * scale);
+            };
+            lat = step(track.latUnits.last(), lat);
+            lon = step(track.lonUnits.last(), lon);
+        }
+        track.ticks.append(tick);
+        track.latUnits.append(lat);
+        track.lonUnits.append(lon);
+        track.points.append({track.spec.startTimeMs + tick * tickMs, lat / unitsPerDegree, lon / unitsPerDegree});
+    }
+    track.spec.pointCount = int(track.points.size());
+    return track;
 }
 
 int SimulatedGpsTracker::recordLength(int fileId) const
 {
-    for (const Track &track : m_tracks) {
+    for (const Track &track : tracks()) {
         if (track.spec.fileId != fileId)
             continue;
         if (track.spec.length >= 0)
@@ -243,10 +351,10 @@ void SimulatedGpsTracker::onWrite(const QString &serviceUuid, const QString &cha
         reply(command, recordListPackets());
         break;
     case 0x3A: {
-        const QDateTime now = toolkit::Clock::instance().now().toUTC();
-        const qint64 msOfDay = now.time().msecsSinceStartOfDay();
-        const qint64 timeOfDay = (((msOfDay + m_clockOffsetMs) % dayMs) + dayMs) % dayMs;
-        reply(command, {currentPositionReply(m_latitude, m_longitude, timeOfDay)});
+        const qint64 nowMs = toolkit::Clock::instance().nowMs();
+        const auto onPath = pathPositionAt(nowMs);
+        reply(command, {currentPositionReply(onPath ? onPath->latitude : m_latitude,
+                                             onPath ? onPath->longitude : m_longitude, trackerTimeOfDayMs(nowMs))});
         break;
     }
     case 0x42:
@@ -305,12 +413,12 @@ QList<QByteArray> SimulatedGpsTracker::recordListPackets() const
     QList<QByteArray> packets;
     QByteArray packet(1, char(0x31));
     int inPacket = 0;
-    for (const Track &track : m_tracks) {
+    for (const Track &track : tracks()) {
         const RecordSpec &spec = track.spec;
         const int length = recordLength(spec.fileId);
         appendU32(packet, quint32(spec.dateWord));
         appendU32(packet, quint32(spec.startTimeMs));
-        appendU32(packet, quint32(spec.dateWord));
+        appendU32(packet, quint32(spec.endDateWord >= 0 ? spec.endDateWord : spec.dateWord));
         appendU32(packet, quint32(spec.endTimeMs));
         appendU16(packet, quint32(length & 0xFFFF));
         appendU16(packet, quint32(spec.fileId));
@@ -328,7 +436,7 @@ QList<QByteArray> SimulatedGpsTracker::recordListPackets() const
 
 QList<QByteArray> SimulatedGpsTracker::filePackets(int fileId) const
 {
-    for (const Track &track : m_tracks) {
+    for (const Track &track : tracks()) {
         if (track.spec.fileId == fileId)
             return track.spec.encoding == FileEncoding::absolute ? absolutePackets(track) : compressedPackets(track);
     }
@@ -338,7 +446,7 @@ QList<QByteArray> SimulatedGpsTracker::filePackets(int fileId) const
 QList<QByteArray> SimulatedGpsTracker::absolutePackets(const Track &track) const
 {
     const int perChunk = qMax(1, (maxPayload() - 3) / 12);
-    const QList<RecordedPoint> points = m_points.value(track.spec.fileId);
+    const QList<RecordedPoint> &points = track.points;
     QList<QByteArray> packets;
     int chunk = 0;
     for (qsizetype start = 0; start < track.ticks.size(); start += perChunk, ++chunk) {

@@ -3,6 +3,7 @@
 #include "tests/support/simulated_ble_central.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 
@@ -50,12 +51,21 @@ public:
         int gapEvery = 0;          // a gap before every n-th point (0: none)
         int gapTicks = 3;          // extra ticks of a gap (at most 255)
         int length = -1;           // the listed length; -1 derives it from the points
+        int endDateWord = -1;      // the stop's date word; -1: the same as the start's
     };
 
     // A point as the tracker recorded it: time on the tracker's clock and degrees.
     struct RecordedPoint
     {
         qint64 timeMs = 0;
+        double latitude = 0.0;
+        double longitude = 0.0;
+    };
+
+    // A moment of a scripted walk: where the tracker is at a UTC time.
+    struct PathPoint
+    {
+        qint64 utcMs = 0;
         double latitude = 0.0;
         double longitude = 0.0;
     };
@@ -72,8 +82,21 @@ public:
     // The tracker's clock runs this far ahead of UTC (negative: behind).
     void setClockOffsetMs(qint64 offsetMs) { m_clockOffsetMs = offsetMs; }
     void addRecord(const RecordSpec &spec);
-    QList<RecordedPoint> recordedPoints(int fileId) const { return m_points.value(fileId); }
+    QList<RecordedPoint> recordedPoints(int fileId) const;
     int recordLength(int fileId) const;
+
+    // A scripted walk, in time order: position requests are answered from it (linearly between
+    // its moments, held before the first and after the last) instead of setPosition().
+    void setPath(QList<PathPoint> path) { m_path = std::move(path); }
+    std::optional<RecordedPoint> pathPositionAt(qint64 utcMs) const;
+    // The tracker's own recording of its path into file `fileId`: one fix per tick of the
+    // encoding from `fromUtc`, stamped on the tracker's clock (its offset included), the date
+    // words those of the tracker's clock too. Until stopRecording() the file grows with the
+    // test clock and is listed as recording; recordedPoints() gives what it holds now.
+    void startRecording(int fileId, FileEncoding encoding, const QDateTime &fromUtc);
+    void startRecording(int fileId, FileEncoding encoding = FileEncoding::compressed500ms);
+    void stopRecording(const QDateTime &atUtc);
+    void stopRecording();
 
     // Faults.
     void setReplyDelay(std::chrono::milliseconds delay) { m_replyDelay = delay; }
@@ -111,9 +134,22 @@ private:
         QList<qint64> ticks;   // per point; compressed encodings
         QList<qint32> latUnits;
         QList<qint32> lonUnits;
+        QList<RecordedPoint> points;
+    };
+
+    struct PathRecording
+    {
+        int fileId = 1;
+        FileEncoding encoding = FileEncoding::compressed500ms;
+        qint64 fromUtcMs = 0;
+        std::optional<qint64> toUtcMs; // still recording while empty
     };
 
     void reply(quint8 command, QList<QByteArray> packets);
+    // The added records, then the path recordings as they stand at the test clock's now.
+    QList<Track> tracks() const;
+    Track pathTrack(const PathRecording &recording) const;
+    qint64 trackerTimeOfDayMs(qint64 utcMs) const;
     QList<QByteArray> recordListPackets() const;
     QList<QByteArray> filePackets(int fileId) const;
     QList<QByteArray> absolutePackets(const Track &track) const;
@@ -126,7 +162,8 @@ private:
     double m_longitude = 37.618423;
     qint64 m_clockOffsetMs = 0;
     QList<Track> m_tracks;
-    QHash<int, QList<RecordedPoint>> m_points;
+    QList<PathPoint> m_path;
+    QList<PathRecording> m_pathRecordings;
 
     std::chrono::milliseconds m_replyDelay{0};
     std::chrono::milliseconds m_packetInterval{20};

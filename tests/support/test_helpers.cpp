@@ -4,6 +4,11 @@
 #include "core/network/http_client.h"
 #include "platform/key_value_store.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QNetworkReply>
+#include <QTimer>
+
 namespace testing {
 
 namespace {
@@ -78,6 +83,34 @@ QVariantMap storeValues(const platform::KeyValueStore &store)
 void settle(const ScriptedHttpServer &server)
 {
     finishTask(HttpClient::get(server.url(QStringLiteral("/barrier")), {}, std::chrono::seconds(5)));
+}
+
+int unfinishedReplies()
+{
+    // The HTTP layer's manager is a child of the application; its replies are the manager's.
+    int count = 0;
+    const auto replies = QCoreApplication::instance()->findChildren<QNetworkReply *>();
+    for (const QNetworkReply *reply : replies)
+        count += reply->isFinished() ? 0 : 1;
+    return count;
+}
+
+bool waitForReplies(const std::function<int()> &heldBack, std::chrono::milliseconds limit)
+{
+    if (unfinishedReplies() <= heldBack())
+        return true;
+    // A reply that finishes posts an event to this thread, which ends each wait; the timer
+    // only bounds the last one.
+    const QDeadlineTimer deadline(limit);
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.start(limit);
+    while (unfinishedReplies() > heldBack()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 } // namespace testing

@@ -12,6 +12,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -80,5 +82,13 @@ std::optional<T> finishTask(QCoro::Task<T> &&task)
 // network manager on one thread, so a request sent after that and awaited is read behind it.
 // Waits on the exchange, never on the wall clock.
 void settle(const ScriptedHttpServer &server);
+
+// The network replies of this thread that have not finished yet.
+int unfinishedReplies();
+// Turns the event loop until at most `heldBack()` replies are unfinished (those a test server
+// leaves unanswered on purpose), waiting on the exchanges themselves, at most `limit` of wall
+// time; true when they got there. For tests whose time limits run on the test clock: the
+// exchanges move on wall time in Qt's network thread, the test clock only when told.
+bool waitForReplies(const std::function<int()> &heldBack, std::chrono::milliseconds limit);
 
 } // namespace testing

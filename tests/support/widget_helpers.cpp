@@ -1,11 +1,27 @@
 #include "tests/support/widget_helpers.h"
 
+#include "toolkit/bottom_sheet.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace testing {
+
+void dragSheet(QWidget *grip, int dy)
+{
+    QVERIFY2(grip, "nothing to drag");
+    const QPoint from = grip->rect().center();
+    const QPoint to = from + QPoint(0, dy);
+    QTest::mousePress(grip, Qt::LeftButton, {}, from);
+    // The sheet follows the pointer it grabbed on the press.
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), grip->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(grip->window()->findChild<toolkit::BottomSheet *>(), &move);
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, to);
+}
 
 void click(QWidget *widget)
 {

@@ -24,6 +24,9 @@ void click(QWidget *widget);
 // Replaces the text of a line edit by typing it, one key press per character; any text,
 // Cyrillic or beyond, is typed as a user would.
 void typeInto(QLineEdit *edit, const QString &text);
+// Drags `grip`, a widget inside the open bottom sheet, straight down by `dy` pixels (up when
+// negative) and lets go.
+void dragSheet(QWidget *grip, int dy);
 // A shown top-level window of the given size that holds `content`.
 QWidget *showInWindow(QWidget *content, QSize size = QSize(1024, 768));
 

@@ -1,9 +1,12 @@
 #include "tests/support/test_registry.h"
+#include "tests/support/widget_helpers.h"
 #include "toolkit/dependency_registry.h"
 #include "toolkit/navigator.h"
 #include "toolkit/route_observer.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -41,6 +44,16 @@ QList<toolkit::RoutePage> testPages()
         {QStringLiteral("/c"), describe(QStringLiteral("c")), {}, toolkit::PageTransition::Fade},
         {QStringLiteral("/a"), describe(QStringLiteral("second-a")), {}, toolkit::PageTransition::Default},
     };
+}
+
+// The running animation of `property` on `page` or on its opacity effect.
+QPropertyAnimation *runningAnimation(const QWidget *page, const QByteArray &property)
+{
+    for (auto *animation : page->findChildren<QPropertyAnimation *>()) {
+        if (animation->propertyName() == property && animation->state() == QAbstractAnimation::Running)
+            return animation;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -166,6 +179,52 @@ private Q_SLOTS:
         auto *child = new QWidget(navigator.currentPage());
         QCOMPARE(toolkit::Navigator::of(child), &navigator);
         QCOMPARE(toolkit::Navigator::of(&navigator), nullptr);
+    }
+
+    void fadeSlideOpensAndClosesWithItsOwnTimings()
+    {
+        auto &navigator = *new toolkit::Navigator(testPages());
+        std::unique_ptr<QWidget> window(testing::showInWindow(&navigator, QSize(1000, 600)));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        navigator.offAllNamed(QStringLiteral("/a"));
+
+        QPointer<QWidget> page = labelPage(QStringLiteral("slid"));
+        navigator.push(page, QStringLiteral("/slid"), {}, toolkit::PageTransition::FadeSlide);
+        auto *slideIn = runningAnimation(page, "pos");
+        auto *fadeIn = runningAnimation(page, "opacity");
+        QVERIFY(slideIn && fadeIn);
+        QCOMPARE(slideIn->duration(), 220);
+        QCOMPARE(fadeIn->duration(), 220);
+        QCOMPARE(slideIn->startValue().toPoint(), QPoint(18, 0)); // 1.8 % of 1000
+        QCOMPARE(slideIn->endValue().toPoint(), QPoint(0, 0));
+        QCOMPARE(slideIn->easingCurve().type(), QEasingCurve::OutCubic);
+        QCOMPARE(fadeIn->easingCurve().type(), QEasingCurve::OutCubic);
+
+        QVERIFY(navigator.pop());
+        QCOMPARE(navigator.currentRouteName(), QStringLiteral("/a"));
+        QVERIFY(page);
+        auto *slideOut = runningAnimation(page, "pos");
+        auto *fadeOut = runningAnimation(page, "opacity");
+        QVERIFY(slideOut && fadeOut);
+        QCOMPARE(slideOut->duration(), 170);
+        QCOMPARE(fadeOut->duration(), 170);
+        QCOMPARE(slideOut->endValue().toPoint(), QPoint(18, 0));
+        QCOMPARE(fadeOut->endValue().toReal(), 0.0);
+        QVERIFY(page->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QTRY_VERIFY(page.isNull());
+    }
+
+    void otherTransitionsCloseAtOnce()
+    {
+        auto &navigator = *new toolkit::Navigator(testPages());
+        std::unique_ptr<QWidget> window(testing::showInWindow(&navigator, QSize(1000, 600)));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        navigator.offAllNamed(QStringLiteral("/a"));
+        QVERIFY(navigator.pushNamed(QStringLiteral("/c")));
+        QPointer<QWidget> page = navigator.currentPage();
+        QVERIFY(navigator.pop());
+        QVERIFY(page->isHidden());
+        QTRY_VERIFY(page.isNull());
     }
 };
 

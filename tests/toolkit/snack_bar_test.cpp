@@ -2,6 +2,7 @@
 #include "tests/support/test_registry.h"
 #include "toolkit/snack_bar.h"
 
+#include <QLabel>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -39,6 +40,36 @@ private Q_SLOTS:
         auto *second = toolkit::SnackBar::show(&window, QStringLiteral("2"), QString());
         QCOMPARE(toolkit::SnackBar::current(&window), second);
         QTRY_VERIFY(first.isNull());
+    }
+
+    void showsOutsideTextAsWritten_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("markup in the title")
+            << QStringLiteral("snackBarTitle") << QStringLiteral("<b>Ошибка</b> <img src=\"x.png\">") << QStringLiteral("ok");
+        QTest::newRow("markup in the message")
+            << QStringLiteral("snackBarMessage") << QStringLiteral("Ошибка")
+            << QStringLiteral("<html><a href=\"http://127.0.0.1/\">Войти</a> &amp; <i>всё</i></html>");
+    }
+
+    void showsOutsideTextAsWritten()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        testing::ManualClock clock;
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        auto *bar = toolkit::SnackBar::show(&window, title, message);
+        auto *shown = bar->findChild<QLabel *>(label);
+        QVERIFY(shown);
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
+        QCOMPARE(shown->text(), label == QStringLiteral("snackBarTitle") ? title : message);
+        QCOMPARE(bar->title(), title);
+        QCOMPARE(bar->message(), message);
     }
 };
 

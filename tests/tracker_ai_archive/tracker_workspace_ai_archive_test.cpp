@@ -382,7 +382,10 @@ private Q_SLOTS:
         setup.server.on(reportPath, ScriptedReply::fromFile(u"tracker_ai_archive/report_empty.json"_qs));
         ArrivalClock arrivals(setup.server, clock);
 
-        const auto result = finishInTestTime(setup.service->archiveTraining(3, mayThird, false, {812}, 7, {}, 5), clock);
+        // Each load also asks for the recorded points and the roster: test time moves in small
+        // steps, so their trips over loopback add little to the measured pauses.
+        const auto result =
+            finishInTestTime(setup.service->archiveTraining(3, mayThird, false, {812}, 7, {}, 5), clock, 10ms);
         QVERIFY(result);
         QVERIFY2(result->ok(), qPrintable(result->error()));
         QCOMPARE(setup.server.requestCount(reportPath), 4);

@@ -179,8 +179,10 @@ private Q_SLOTS:
                                  << QStringLiteral("Нет доступа");
         QTest::newRow("sessions not a list") << ScriptedReply::json(QJsonObject{{"sessions", "x"}})
                                              << QStringLiteral("Некорректный ответ сервера: сессии не список");
-        QTest::newRow("HTML") << ScriptedReply::html(500, "<html>oops</html>")
+        QTest::newRow("HTML") << ScriptedReply::html(200, "<html>oops</html>")
                               << QStringLiteral("Сервер вернул не JSON: <html>oops</html>");
+        QTest::newRow("HTML with 500") << ScriptedReply::html(500, "<html>oops</html>")
+                                       << QStringLiteral("Сервер ответил ошибкой HTTP 500");
         QTest::newRow("dropped connection")
             << ScriptedReply::drop() << ApiReply::messageFor(ApiReply::Failure::Network);
     }

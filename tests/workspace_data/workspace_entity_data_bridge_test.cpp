@@ -166,6 +166,12 @@ private Q_SLOTS:
                                            << QStringLiteral("Нет прав");
         QTest::newRow("500 json") << ScriptedReply::json(QJsonObject{{"error", "db down"}}, 500) << QStringLiteral("db down");
         QTest::newRow("dropped") << ScriptedReply::drop() << QStringLiteral("Ошибка сети. Проверьте подключение к интернету");
+        QTest::newRow("bare text") << ScriptedReply::raw("\"ok\"") << QStringLiteral("Сервер вернул некорректный ответ");
+        QTest::newRow("null") << ScriptedReply::raw("null") << QStringLiteral("Сервер вернул некорректный ответ");
+        QTest::newRow("success false as text") << ScriptedReply::raw(R"({"success":"false","data":[{"id":1}]})")
+                                               << QStringLiteral("Не удалось загрузить данные");
+        QTest::newRow("success 0 with a reason") << ScriptedReply::raw(R"({"success":0,"error":"Нет доступа"})")
+                                                 << QStringLiteral("Нет доступа");
     }
 
     void failedReadsAreFailures()

@@ -9,7 +9,7 @@ template <typename Reader>
 auto JsonRecord::firstRead(json::Keys keys, Reader read) const -> decltype(read(QCborValue()))
 {
     for (const QStringView key : keys) {
-        if (auto result = read(m_map.value(key.toString())))
+        if (auto result = read(json::valueAt(m_map, key)))
             return result;
     }
     return std::nullopt;
@@ -73,7 +73,7 @@ qint64 JsonRecord::id(json::Keys keys) const
 JsonRecord JsonRecord::record(json::Keys keys) const
 {
     for (const QStringView key : keys) {
-        const QCborValue value = m_map.value(key.toString());
+        const QCborValue value = json::valueAt(m_map, key);
         if (value.isMap())
             return JsonRecord(value.toMap());
     }
@@ -83,7 +83,7 @@ JsonRecord JsonRecord::record(json::Keys keys) const
 QCborArray JsonRecord::array(json::Keys keys) const
 {
     for (const QStringView key : keys) {
-        const QCborValue value = m_map.value(key.toString());
+        const QCborValue value = json::valueAt(m_map, key);
         if (value.isArray())
             return value.toArray();
     }

@@ -4,6 +4,7 @@
 
 #include <QCborArray>
 #include <QLocale>
+#include <QStringDecoder>
 
 #include <cmath>
 
@@ -49,10 +50,16 @@ bool isPresent(const QCborValue &value)
     return !value.isUndefined() && !value.isNull() && !value.isInvalid();
 }
 
+QCborValue valueAt(const QCborMap &map, QStringView key)
+{
+    // A raw-data text borrows the key's characters for the look-up instead of allocating.
+    return map.value(QString::fromRawData(key.data(), key.size()));
+}
+
 QCborValue firstPresent(const QCborMap &map, Keys keys)
 {
     for (const QStringView key : keys) {
-        const QCborValue value = map.value(key.toString());
+        const QCborValue value = valueAt(map, key);
         if (isPresent(value))
             return value;
     }
@@ -192,6 +199,12 @@ double realWithDecimalComma(const QCborValue &value, double fallback)
     return parseReal(text).value_or(fallback);
 }
 
+QString cleanText(const QCborValue &value)
+{
+    const QString text = presentText(value).trimmed();
+    return text.compare(u"null", Qt::CaseInsensitive) == 0 ? QString() : text;
+}
+
 std::optional<bool> truth(const QCborValue &value)
 {
     if (value.isBool())
@@ -223,6 +236,23 @@ QCborValue firstPresentOf(std::initializer_list<QCborValue> values)
     return QCborValue(QCborSimpleType::Undefined);
 }
 
+std::optional<QCborValue> parseStrictUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return OrderedJson::parse(bytes);
+}
+
+std::optional<QCborMap> parseStrictUtf8Object(QByteArrayView bytes)
+{
+    const auto value = parseStrictUtf8(bytes);
+    if (!value || !value->isMap())
+        return std::nullopt;
+    return value->toMap();
+}
+
 std::optional<QCborMap> parseObject(QByteArrayView bytes)
 {
     const auto value = OrderedJson::parse(bytes);
@@ -242,6 +272,38 @@ QList<QCborMap> objectElements(const QCborValue &value)
             maps.append(element.toMap());
     }
     return maps;
+}
+
+bool sameContent(const QCborValue &left, const QCborValue &right)
+{
+    if (left.isInteger() && right.isInteger())
+        return left.toInteger() == right.toInteger();
+    if ((left.isInteger() || left.isDouble()) && (right.isInteger() || right.isDouble()))
+        return left.toDouble() == right.toDouble();
+    if (left.isMap() && right.isMap()) {
+        const QCborMap leftMap = left.toMap();
+        const QCborMap rightMap = right.toMap();
+        if (leftMap.size() != rightMap.size())
+            return false;
+        for (auto it = leftMap.constBegin(); it != leftMap.constEnd(); ++it) {
+            const auto match = rightMap.constFind(it.key());
+            if (match == rightMap.constEnd() || !sameContent(it.value(), match.value()))
+                return false;
+        }
+        return true;
+    }
+    if (left.isArray() && right.isArray()) {
+        const QCborArray leftArray = left.toArray();
+        const QCborArray rightArray = right.toArray();
+        if (leftArray.size() != rightArray.size())
+            return false;
+        for (qsizetype i = 0; i < leftArray.size(); ++i) {
+            if (!sameContent(leftArray.at(i), rightArray.at(i)))
+                return false;
+        }
+        return true;
+    }
+    return left == right;
 }
 
 } // namespace json

@@ -22,6 +22,9 @@ using Keys = std::initializer_list<QStringView>;
 
 // Absent (undefined), JSON null and invalid all count as no value.
 bool isPresent(const QCborValue &value);
+// The value under a key (undefined when absent). The key is looked up where it lies, never
+// copied: readers look up dozens of alias keys for every element of large lists.
+QCborValue valueAt(const QCborMap &map, QStringView key);
 // The value of the first key that is present; undefined when none is.
 QCborValue firstPresent(const QCborMap &map, Keys keys);
 
@@ -31,6 +34,9 @@ QCborValue firstPresent(const QCborMap &map, Keys keys);
 QString textForm(const QCborValue &value);
 // The text form of a present value; the empty text for absent and null.
 QString presentText(const QCborValue &value);
+// The trimmed text form of a present value; absent, null and the text "null" in any letter
+// case give the empty text (servers write "null" for nothing).
+QString cleanText(const QCborValue &value);
 // The text form of a present value; nothing for absent and null.
 std::optional<QString> textOf(const QCborValue &value);
 
@@ -65,9 +71,19 @@ std::optional<bool> truth(const QCborValue &value);
 // through nested objects are written with it.
 QCborValue firstPresentOf(std::initializer_list<QCborValue> values);
 
+// Strict JSON in strict UTF-8: nothing for bad bytes (which the plain parse would replace
+// silently) or bad JSON.
+std::optional<QCborValue> parseStrictUtf8(QByteArrayView bytes);
+// The same, for an object only.
+std::optional<QCborMap> parseStrictUtf8Object(QByteArrayView bytes);
 // Strict JSON text parsed as an object; nothing for anything else.
 std::optional<QCborMap> parseObject(QByteArrayView bytes);
 // The object elements of a list value, in order; nothing else is taken.
 QList<QCborMap> objectElements(const QCborValue &value);
+
+// Whether two values say the same in JSON: object keys in any order, list elements in order,
+// numbers by value (an integer 3 and a real 3.0 are the same number in JSON text). Walks the
+// parsed values; nothing is written out as text.
+bool sameContent(const QCborValue &left, const QCborValue &right);
 
 } // namespace json

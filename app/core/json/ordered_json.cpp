@@ -174,7 +174,21 @@ private:
     std::optional<QString> parseString()
     {
         ++m_pos; // opening quote
-        QByteArray utf8;
+        // Most texts hold no escape: they are taken whole, without a copy byte by byte.
+        const qsizetype start = m_pos;
+        qsizetype end = start;
+        while (end < m_text.size()) {
+            const auto c = static_cast<unsigned char>(m_text.at(end));
+            if (c == '"' || c == '\\' || c < 0x20)
+                break;
+            ++end;
+        }
+        if (end < m_text.size() && m_text.at(end) == '"') {
+            m_pos = end + 1;
+            return QString::fromUtf8(m_text.sliced(start, end - start));
+        }
+        QByteArray utf8 = m_text.sliced(start, end - start).toByteArray();
+        m_pos = end;
         while (true) {
             if (atEnd()) {
                 fail(QStringLiteral("unterminated text"));

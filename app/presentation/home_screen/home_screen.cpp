@@ -1,7 +1,7 @@
 #include "presentation/home_screen/home_screen.h"
 
 #include "core/utils/pref_utils.h"
-#include "widgets/placeholder_page.h"
+#include "presentation/my_profile_screen/my_profile_screen.h"
 #include "toolkit/navigator.h"
 
 #include <QDebug>
@@ -36,9 +36,7 @@ HomeScreen::~HomeScreen() = default;
 
 QWidget *HomeScreen::buildPersonalCabinet(qint64 userId)
 {
-    // The personal cabinet's screen is not built yet; its page says so and names the user.
-    return new PlaceholderPage(QStringLiteral("MyProfileScreen"), QString::fromLatin1(personalCabinetRoute),
-                               QVariantMap{{QStringLiteral("userId"), userId}, {QStringLiteral("isPublicView"), false}});
+    return new MyProfileScreen(userId, false);
 }
 
 void HomeScreen::showEvent(QShowEvent *event)

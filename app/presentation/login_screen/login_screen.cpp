@@ -143,10 +143,12 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        // The border keeps its width at every size; only the radius and the glyph scale.
+        constexpr qreal border = 0.8;
+        const QRectF box = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
         if (m_tile) {
             const qreal radius = 0.23 * width();
-            painter.setPen(QPen(lightAccent, 1));
+            painter.setPen(QPen(lightAccent, border));
             painter.setBrush(paleAccent);
             painter.drawRoundedRect(box, radius, radius);
         }

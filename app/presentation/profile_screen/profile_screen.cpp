@@ -4,6 +4,8 @@
 #include "core/theme/app_typography.h"
 #include "core/utils/pref_utils.h"
 #include "presentation/account_widgets/account_widgets.h"
+#include "presentation/achievements_screen/achievements_screen.h"
+#include "presentation/innovation/innovation_history_screen.h"
 #include "presentation/profile_screen/controller/profile_controller.h"
 #include "presentation/profile_screen/help_profile_screen.h"
 #include "presentation/profile_screen/profile_screen_parts.h"
@@ -406,10 +408,11 @@ QList<ProfileMenuItem> ProfileScreen::unifiedMenuItems()
                                  ProfileGlyph::Running, QColor(0xEA580C), push("MyTrainingsScreen"),
                                  ProfileItemType::service};
         items << ProfileMenuItem{QStringLiteral("Достижения"), QStringLiteral("Награды и прогресс"),
-                                 ProfileGlyph::Trophy, QColor(0x7C3AED), push("AchievementsScreen"),
+                                 ProfileGlyph::Trophy, QColor(0x7C3AED), [this] { pushPage(new AchievementsScreen()); },
                                  ProfileItemType::service};
         items << ProfileMenuItem{QStringLiteral("AR тренировки"), QStringLiteral("Инновации"), ProfileGlyph::Sparkles,
-                                 QColor(0x7C3AED), push("InnovationHistoryScreen"), ProfileItemType::service};
+                                 QColor(0x7C3AED), [this] { pushPage(new InnovationHistoryScreen()); },
+                                 ProfileItemType::service};
     }
     items << ProfileMenuItem{QStringLiteral("Настройки"), QStringLiteral("Аккаунт, уведомления"),
                              ProfileGlyph::Settings, QColor(0x2563EB),

@@ -32,7 +32,8 @@ QUrl api(const QString &endpoint)
 }
 
 // A read of rows: the rows, or why they could not be read. A reply counts as read when it
-// arrived with a 2xx status, is JSON, and does not say "success": false.
+// arrived with a 2xx status, is a JSON object or list, and does not say "success" is false
+// (as a truth value or its text).
 QCoro::Task<Result<Rows>> getRows(QString endpoint, QueryItems query, QStringList preferredKeys,
                                   std::chrono::milliseconds timeout = 15s)
 {
@@ -50,7 +51,12 @@ QCoro::Task<Result<Rows>> getRows(QString endpoint, QueryItems query, QStringLis
     }
     if (!decoded)
         co_return Result<Rows>::failure(ApiReply::objectFromResponse(response).message());
-    if (object.value(u"success"_s).isFalse())
+    // A bare text, number or null holds no rows: reading it as an empty list would tell a
+    // mirroring caller that every record is gone.
+    if (!decoded->isMap() && !decoded->isArray())
+        co_return Result<Rows>::failure(ApiReply::messageFor(ApiReply::Failure::NotObject));
+    // Some scripts write their flag as text ("false", "0"): a refusal all the same.
+    if (json::truth(object.value(u"success"_s)) == false)
         co_return Result<Rows>::failure(serverText.isEmpty() ? u"Не удалось загрузить данные"_s : serverText);
     co_return WorkspaceEntityDataBridge::list(*decoded, preferredKeys);
 }

@@ -26,7 +26,8 @@ struct TrainerDocumentEdit
 // a few of them back. It holds no state; every instance is interchangeable.
 //
 // Row reads give the rows, or a failure when the rows could not be read (no connection, time
-// limit, an error status, a body that is not JSON, a reply whose "success" is false), so that
+// limit, an error status, a body that is not a JSON object or list, a reply whose "success" is
+// false or "false"), so that
 // a caller mirroring the rows never takes a failed read for an empty list. Callers that only
 // show rows use `valueOr({})`.
 class WorkspaceEntityDataBridge

@@ -10,8 +10,10 @@
 #include <QCborArray>
 #include <QDebug>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUrlQuery>
+
+#include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -33,15 +35,30 @@ void log(const QString &text)
 }
 
 // White space collapsed, trimmed and cut to `max` characters with the full length noted.
-QString preview(const QString &text, int max = 1200)
+// One pass without a pattern: every workspace read logs its whole reply through here.
+QString preview(const QString &text, qsizetype max = 1200)
 {
-    static const QRegularExpression whiteSpace(u"\\s+"_s);
-    QString compact = text;
-    compact.replace(whiteSpace, u" "_s);
-    compact = compact.trimmed();
-    if (compact.size() <= max)
+    QString compact;
+    compact.reserve(std::min(text.size(), max));
+    qsizetype length = 0;
+    auto keep = [&](QChar c) {
+        if (length < max)
+            compact += c;
+        ++length;
+    };
+    bool spaceBefore = false;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            spaceBefore = length > 0;
+            continue;
+        }
+        if (std::exchange(spaceBefore, false))
+            keep(u' ');
+        keep(c);
+    }
+    if (length <= max)
         return compact;
-    return compact.left(max) + u"…(%1 chars)"_s.arg(compact.size());
+    return compact + u"…(%1 chars)"_s.arg(length);
 }
 
 QString flag(bool value)

@@ -12,7 +12,7 @@ QString scalarTextOr(const QCborValue &value, const QString &fallback)
 QString firstNonEmpty(const QCborMap &map, json::Keys keys, const QString &fallback)
 {
     for (const QStringView key : keys) {
-        const QString text = scalarTextOr(map.value(key.toString())).trimmed();
+        const QString text = scalarTextOr(json::valueAt(map, key)).trimmed();
         if (!text.isEmpty() && text != u"null")
             return text;
     }
@@ -28,8 +28,8 @@ bool oneFlag(const QCborValue &value)
 
 QCborValue nested(const QCborMap &map, QStringView outer, QStringView inner)
 {
-    const QCborValue value = map.value(outer.toString());
-    return value.isMap() ? value.toMap().value(inner.toString()) : QCborValue(QCborSimpleType::Undefined);
+    const QCborValue value = json::valueAt(map, outer);
+    return value.isMap() ? json::valueAt(value.toMap(), inner) : QCborValue(QCborSimpleType::Undefined);
 }
 
 } // namespace tracker_json

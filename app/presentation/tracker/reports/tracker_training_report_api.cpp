@@ -8,11 +8,19 @@
 #include "presentation/tracker/models/tracker_json_readers.h"
 #include "presentation/tracker/models/tracker_pro_models.h"
 #include "presentation/tracker/services/player_personal_tracker_api.h"
+#include "presentation/tracker/reports/tracker_report_merge.h"
+#include "presentation/tracker/reports/tracker_report_roster_identity.h"
+#include "presentation/tracker/reports/tracker_report_speed_validation.h"
+#include "presentation/tracker/reports/tracker_report_track_fit.h"
 #include "presentation/tracker/services/tracker_pro_api.h"
 #include "toolkit/clock.h"
 
+#include <qcoro/qcorosignal.h>
+
 #include <QCborArray>
 #include <QCborValue>
+#include <QPointer>
+#include <QStringDecoder>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -20,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -60,6 +69,102 @@ const QString &unreadableReport()
     return message;
 }
 
+// The server said no ("success" false) in an otherwise readable reply: its message.
+std::optional<QString> serverRefusal(const QByteArray &body)
+{
+    const auto reply = json::parseObject(body);
+    if (!reply || !reply->value(u"success"_s).isFalse())
+        return std::nullopt;
+    const QCborValue message = reply->value(u"message"_s);
+    const QString text = message.isString() ? message.toString().trimmed() : QString();
+    return text.isEmpty() ? u"API вернул ошибку"_s : text;
+}
+
+// The report of an accepted reply: strict UTF-8 JSON, an object, not refused, its report
+// under "report" or at the top. None for anything else.
+std::optional<TrackerTrainingReport> readReportReply(const QByteArray &body)
+{
+    QStringDecoder strictUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = strictUtf8.decode(body);
+    if (strictUtf8.hasError())
+        return std::nullopt;
+    const auto decoded = OrderedJson::parse(body);
+    if (!decoded || !decoded->isMap())
+        return std::nullopt;
+    const QCborMap reply = decoded->toMap();
+    if (reply.value(u"success"_s).isFalse())
+        return std::nullopt;
+    const QCborValue inner = reply.value(u"report"_s);
+    if (json::isPresent(inner) && !inner.isMap())
+        return std::nullopt;
+    Result<TrackerTrainingReport> report = TrackerTrainingReport::fromJson(inner.isMap() ? inner.toMap() : reply);
+    if (!report)
+        return std::nullopt;
+    return std::move(report).value();
+}
+
+// Waits for `work` at most `limit` of clock time; `fallback` when the time runs out first.
+// The work goes on by itself after that and its result is dropped.
+template <class T>
+QCoro::Task<T> within(QCoro::Task<T> work, std::chrono::milliseconds limit, T fallback)
+{
+    auto outcome = std::make_shared<std::optional<T>>();
+    auto *timer = toolkit::Clock::instance().createTimer();
+    timer->setSingleShot(true);
+    timer->start(limit);
+    [](QCoro::Task<T> work, std::shared_ptr<std::optional<T>> outcome, QPointer<toolkit::ClockTimer> timer)
+        -> QCoro::Task<> {
+        T value = co_await work;
+        if (timer && timer->isActive()) {
+            *outcome = std::move(value);
+            timer->stop();
+            Q_EMIT timer->timeout();
+        }
+    }(std::move(work), outcome, timer);
+    if (!*outcome)
+        co_await qCoro(timer, &toolkit::ClockTimer::timeout);
+    timer->deleteLater(); // not at once: the work may be inside the timer's signal right now
+    co_return outcome->has_value() ? std::move(**outcome) : std::move(fallback);
+}
+
+// The session's recorded fixes of all players; empty on any failure or after 18 s.
+QCoro::Task<QList<ActionTrackerGpsPoint>> recordedPoints(QString base, qint64 sessionId, qint64 teamId)
+{
+    auto tracker = std::make_shared<ZorevizIruApi>(base); // a fresh, empty reply cache
+    TrackerPointsQuery query;
+    query.limit = TrackerTrainingReportApi::teamPointsLimit;
+    auto load = [](std::shared_ptr<ZorevizIruApi> tracker, qint64 sessionId, qint64 teamId,
+                   TrackerPointsQuery query) -> QCoro::Task<QList<ActionTrackerGpsPoint>> {
+        const auto points = co_await tracker->loadSessionPoints(std::nullopt, sessionId, teamId, query);
+        co_return points ? *points : QList<ActionTrackerGpsPoint>();
+    };
+    co_return co_await within(load(tracker, sessionId, teamId, query), TrackerTrainingReportApi::pointsTimeout,
+                              QList<ActionTrackerGpsPoint>());
+}
+
+// The team's roster for naming the rows; none when it cannot be had within 10 s.
+QCoro::Task<std::optional<QList<TrackerPlayerOption>>> teamRoster(QString base, qint64 teamId)
+{
+    const HttpResponse response =
+        co_await HttpClient::get(QUrl(base + u"/get_tracker_players.php?team_id="_s + QString::number(teamId)), {},
+                                 TrackerTrainingReportApi::rosterTimeout);
+    if (!response.isHttpSuccess())
+        co_return std::nullopt;
+    const auto reply = OrderedJson::parse(response.body);
+    if (!reply || !reply->isMap())
+        co_return std::nullopt;
+    const QCborValue list = json::firstPresent(reply->toMap(), {u"players", u"data"});
+    if (json::isPresent(list) && !list.isArray())
+        co_return std::nullopt;
+    QList<TrackerPlayerOption> roster;
+    for (const QCborMap &entry : json::objectElements(list)) {
+        TrackerPlayerOption player = TrackerPlayerOption::fromJson(entry);
+        if (player.id > 0)
+            roster.append(std::move(player));
+    }
+    co_return roster;
+}
+
 QCoro::Task<ReportResult> loadOne(QString base, qint64 sessionId, qint64 teamId, QList<TrackerPlayerOption> roster)
 {
     const QString prefix = base + u"/get_training_report.php?session_id="_s + QString::number(sessionId)
@@ -85,270 +190,28 @@ QCoro::Task<ReportResult> loadOne(QString base, qint64 sessionId, qint64 teamId,
             u"Не удалось загрузить данные отчёта. Сервер закрыл соединение. Повторите попытку. "_s + lastFailure);
     }
 
-    const auto decoded = OrderedJson::parse(accepted->body);
-    if (!decoded || !decoded->isMap())
-        co_return generalFailure(unreadableReport());
-    const QCborMap reply = decoded->toMap();
-    if (reply.value(u"success"_s).isFalse()) {
-        const QCborValue message = reply.value(u"message"_s);
-        const QString text = message.isString() ? message.toString().trimmed() : QString();
-        co_return generalFailure(text.isEmpty() ? u"API вернул ошибку"_s : text);
+    std::optional<TrackerTrainingReport> read = readReportReply(accepted->body);
+    if (!read) {
+        const auto failure = serverRefusal(accepted->body);
+        co_return generalFailure(failure.value_or(unreadableReport()));
     }
-    const QCborValue inner = reply.value(u"report"_s);
-    if (json::isPresent(inner) && !inner.isMap())
-        co_return generalFailure(unreadableReport());
-    Result<TrackerTrainingReport> report = TrackerTrainingReport::fromJson(inner.isMap() ? inner.toMap() : reply);
-    if (!report)
-        co_return generalFailure(unreadableReport());
-    co_return std::move(report).value();
-}
+    TrackerTrainingReport report = std::move(*read);
 
-// --- Merging several recordings of one training ---
-// The recordings are overlapping views of the same training, not consecutive parts: a
-// player's values are the largest any recording holds, never a sum.
+    const QList<ActionTrackerGpsPoint> points = co_await recordedPoints(base, sessionId, teamId);
+    // A reply that fills the limit holds only part of the session: maxima taken from it would
+    // zero the faster points elsewhere, so the server's speeds stay.
+    const bool validatable = !points.isEmpty() && points.size() < TrackerTrainingReportApi::teamPointsLimit;
+    if (validatable)
+        report = tracker_report::withValidatedGpsSpeeds(report, points, roster);
+    if (!roster.isEmpty())
+        co_return tracker_report::withRosterIdentity(report, roster);
 
-bool isPlaceholderName(const QString &name)
-{
-    static const QRegularExpression placeholder(u"^(?:игрок|player)\\s*#?\\d*$"_s,
-                                                QRegularExpression::CaseInsensitiveOption);
-    const QString trimmed = name.trimmed();
-    return trimmed.isEmpty() || placeholder.match(trimmed).hasMatch();
-}
-
-QString preferIdentity(const QString &earlier, const QString &later)
-{
-    const bool earlierPlaceholder = isPlaceholderName(earlier);
-    const bool laterPlaceholder = isPlaceholderName(later);
-    if (earlierPlaceholder && !laterPlaceholder)
-        return later;
-    if (earlierPlaceholder && laterPlaceholder)
-        return later.trimmed().isEmpty() ? earlier : later;
-    return earlier;
-}
-
-QString firstFilled(const QString &earlier, const QString &later)
-{
-    return earlier.trimmed().isEmpty() ? later : earlier;
-}
-
-TrackerTrainingPlayerRow mergeRow(const TrackerTrainingPlayerRow &a, const TrackerTrainingPlayerRow &b)
-{
-    TrackerTrainingPlayerRow row = a;
-    row.playerId = a.playerId ? a.playerId : b.playerId;
-    row.name = preferIdentity(a.name, b.name);
-    row.avatarUrl = firstFilled(a.avatarUrl, b.avatarUrl);
-    row.number = firstFilled(a.number, b.number);
-    row.position = firstFilled(a.position, b.position);
-    row.deviceName = firstFilled(a.deviceName, b.deviceName);
-    row.trackerUid = firstFilled(a.trackerUid, b.trackerUid);
-    row.duration = tracker_report::durationLabel(
-        std::max(tracker_report::durationSeconds(a.duration), tracker_report::durationSeconds(b.duration)));
-    for (auto field : {&TrackerTrainingPlayerRow::distanceM, &TrackerTrainingPlayerRow::metersPerMin,
-                       &TrackerTrainingPlayerRow::maxSpeedKmh, &TrackerTrainingPlayerRow::avgSpeedKmh,
-                       &TrackerTrainingPlayerRow::accDecPerMin, &TrackerTrainingPlayerRow::v3RunM,
-                       &TrackerTrainingPlayerRow::v4HsrM, &TrackerTrainingPlayerRow::v5SprintM,
-                       &TrackerTrainingPlayerRow::highSpeedWorkM, &TrackerTrainingPlayerRow::playerLoad,
-                       &TrackerTrainingPlayerRow::hrMaxPercent, &TrackerTrainingPlayerRow::hrExertion,
-                       &TrackerTrainingPlayerRow::maxBpm}) {
-        row.*field = std::max(a.*field, b.*field);
-    }
-    for (auto field : {&TrackerTrainingPlayerRow::accelerations, &TrackerTrainingPlayerRow::decelerations,
-                       &TrackerTrainingPlayerRow::explosiveActions, &TrackerTrainingPlayerRow::sprintCount,
-                       &TrackerTrainingPlayerRow::highSpeedActions, &TrackerTrainingPlayerRow::heartRateSamplesCount,
-                       &TrackerTrainingPlayerRow::hrZ1Samples, &TrackerTrainingPlayerRow::hrZ2Samples,
-                       &TrackerTrainingPlayerRow::hrZ3Samples, &TrackerTrainingPlayerRow::hrZ4Samples,
-                       &TrackerTrainingPlayerRow::hrZ5Samples, &TrackerTrainingPlayerRow::gpsPointsCount,
-                       &TrackerTrainingPlayerRow::sessionsCount}) {
-        row.*field = std::max(a.*field, b.*field);
-    }
-    const double weightA = static_cast<double>(std::max<qint64>(0, a.heartRateSamplesCount));
-    const double weightB = static_cast<double>(std::max<qint64>(0, b.heartRateSamplesCount));
-    row.avgBpm = weightA + weightB >= 1.0 ? (a.avgBpm * weightA + b.avgBpm * weightB) / (weightA + weightB)
-                                          : std::max(a.avgBpm, b.avgBpm);
-    row.minBpm = a.minBpm > 0.0 && b.minBpm > 0.0 ? std::min(a.minBpm, b.minBpm) : std::max(a.minBpm, b.minBpm);
-    row.hasMovement = a.hasMovement || b.hasMovement;
-    return row;
-}
-
-QString rowKey(const TrackerTrainingPlayerRow &row)
-{
-    if (row.playerId && *row.playerId >= 1)
-        return u"id:"_s + QString::number(*row.playerId);
-    static const QRegularExpression numbered(u"(?:игрок|player)\\s*#?(\\d+)"_s,
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = numbered.match(row.name);
-    if (match.hasMatch())
-        return u"id:"_s + match.captured(1);
-    return u"name:"_s + tracker_report::nameKey(row.name);
-}
-
-QList<TrackerTrainingPlayerRow> mergeRows(const QList<TrackerTrainingPlayerRow> &rows)
-{
-    QStringList order;
-    QHash<QString, TrackerTrainingPlayerRow> held;
-    for (const auto &row : rows) {
-        const QString key = rowKey(row);
-        const auto found = held.find(key);
-        if (found == held.end()) {
-            order.append(key);
-            held.insert(key, row);
-        } else {
-            *found = mergeRow(*found, row);
-        }
-    }
-    QList<TrackerTrainingPlayerRow> merged;
-    for (const QString &key : std::as_const(order))
-        merged.append(held.value(key));
-    std::stable_sort(merged.begin(), merged.end(), [](const auto &a, const auto &b) { return a.name < b.name; });
-    return merged;
-}
-
-TrackerReportSummary summaryFromPlayers(const QList<TrackerTrainingPlayerRow> &rows)
-{
-    const double n = static_cast<double>(rows.size());
-    const auto sum = [&rows](auto field) {
-        double total = 0.0;
-        for (const auto &row : rows)
-            total += row.*field;
-        return total;
-    };
-    const auto intSum = [&rows](auto field) {
-        qint64 total = 0;
-        for (const auto &row : rows)
-            total += row.*field;
-        return total;
-    };
-    using Row = TrackerTrainingPlayerRow;
-    TrackerReportSummary summary;
-    summary.averageDistanceM = sum(&Row::distanceM) / n;
-    summary.totalDistanceM = sum(&Row::distanceM);
-    summary.highSpeedDistanceM = sum(&Row::highSpeedWorkM);
-    summary.playerLoad = sum(&Row::playerLoad);
-    summary.accDecPerMin = sum(&Row::accDecPerMin) / n;
-    for (const auto &row : rows)
-        summary.maxSpeedKmh = std::max(summary.maxSpeedKmh, row.maxSpeedKmh);
-    summary.avgSpeedKmh = sum(&Row::avgSpeedKmh) / n;
-    summary.distancePerMinM = sum(&Row::metersPerMin) / n;
-    summary.accelerationCount = intSum(&Row::accelerations);
-    summary.decelerationCount = intSum(&Row::decelerations);
-    summary.explosiveActions = intSum(&Row::explosiveActions);
-    summary.sprintCount = intSum(&Row::sprintCount);
-    summary.sprintDistanceM = sum(&Row::v5SprintM);
-    summary.v3RunM = sum(&Row::v3RunM);
-    summary.v4HsrM = sum(&Row::v4HsrM);
-    summary.v5SprintM = sum(&Row::v5SprintM);
-    double weighted = 0.0;
-    double weights = 0.0;
-    for (const auto &row : rows) {
-        if (!row.holdsHeartRate())
-            continue;
-        const double weight = row.heartRateSamplesCount >= 1 ? static_cast<double>(row.heartRateSamplesCount) : 1.0;
-        weighted += row.avgBpm * weight;
-        weights += weight;
-        summary.maxBpm = std::max(summary.maxBpm, row.maxBpm);
-        summary.heartRateSamplesCount += row.heartRateSamplesCount;
-    }
-    summary.avgBpm = weights > 0.0 ? weighted / weights : 0.0;
-    return summary;
-}
-
-QList<TrackerReportPoint> mergePoints(const QList<TrackerReportPoint> &points)
-{
-    QSet<QString> seen;
-    QList<TrackerReportPoint> kept;
-    for (const auto &point : points) {
-        const QString key = QStringList{QString::number(point.playerId.value_or(0)), point.playerName,
-                                        QString::number(point.timeMs), QString::number(point.x, 'f', 5),
-                                        QString::number(point.y, 'f', 5), QString::number(point.speedKmh, 'f', 3)}
-                                .join(u'|');
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        kept.append(point);
-    }
-    std::stable_sort(kept.begin(), kept.end(), [](const auto &a, const auto &b) { return a.timeMs < b.timeMs; });
-    return kept;
-}
-
-QList<TrackerHeartRatePoint> mergeHeartRatePoints(const QList<TrackerHeartRatePoint> &points)
-{
-    QSet<QString> seen;
-    QList<TrackerHeartRatePoint> kept;
-    for (const auto &point : points) {
-        const QString key = QStringList{QString::number(point.playerId.value_or(0)), point.playerName,
-                                        QString::number(point.timeMs), QString::number(point.minute),
-                                        QString::number(point.bpm), point.zone}
-                                .join(u'|');
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        kept.append(point);
-    }
-    const auto timeKey = [](const TrackerHeartRatePoint &point) {
-        return point.timeMs >= 1 ? point.timeMs : point.minute * 60000;
-    };
-    std::stable_sort(kept.begin(), kept.end(),
-                     [&timeKey](const auto &a, const auto &b) { return timeKey(a) < timeKey(b); });
-    return kept;
-}
-
-TrackerTrainingReport mergeTrainingReports(const QList<TrackerTrainingReport> &reports, const QList<qint64> &sessionIds)
-{
-    const TrackerTrainingReport &first = reports.first();
-    const auto firstNonEmpty = [&reports](auto field) {
-        for (const auto &report : reports) {
-            const QString value = (report.*field).trimmed();
-            if (!value.isEmpty())
-                return value;
-        }
-        return QString();
-    };
-    const auto firstId = [&reports, &first](auto field) {
-        if (first.*field >= 1)
-            return first.*field;
-        for (const auto &report : reports) {
-            if (report.*field >= 1)
-                return report.*field;
-        }
-        return reports.last().*field;
-    };
-
-    QList<TrackerTrainingPlayerRow> players;
-    QList<TrackerTrainingPlayerRow> diagnostics;
-    QList<TrackerReportPoint> route;
-    QList<TrackerHeartRatePoint> heartRate;
-    qint64 longest = 0;
-    qint64 largestPlayersCount = 0;
-    bool anyData = false;
-    for (const auto &report : reports) {
-        players += report.players;
-        diagnostics += report.diagnosticPlayers;
-        route += report.routePoints;
-        heartRate += report.heartRatePoints;
-        longest = std::max(longest, tracker_report::durationSeconds(report.durationLabel));
-        largestPlayersCount = std::max(largestPlayersCount, report.playersCount);
-        anyData = anyData || report.hasData;
-    }
-
-    TrackerTrainingReport merged;
-    merged.sessionId = first.sessionId >= 1 ? first.sessionId : sessionIds.first();
-    merged.sessionIds = sessionIds;
-    merged.title = firstNonEmpty(&TrackerTrainingReport::title);
-    merged.dateLabel = firstNonEmpty(&TrackerTrainingReport::dateLabel);
-    merged.teamName = firstNonEmpty(&TrackerTrainingReport::teamName);
-    merged.teamId = firstId(&TrackerTrainingReport::teamId);
-    merged.clubId = firstId(&TrackerTrainingReport::clubId);
-    merged.durationLabel = tracker_report::durationLabel(longest);
-    merged.players = mergeRows(players);
-    merged.diagnosticPlayers = mergeRows(diagnostics);
-    merged.routePoints = mergePoints(route);
-    merged.heartRatePoints = mergeHeartRatePoints(heartRate);
-    const QList<TrackerTrainingPlayerRow> &rows = merged.players.isEmpty() ? merged.diagnosticPlayers : merged.players;
-    merged.playersCount = rows.isEmpty() ? largestPlayersCount : rows.size();
-    merged.pointsCount = merged.routePoints.size();
-    merged.hasData = anyData || !rows.isEmpty() || !merged.routePoints.isEmpty() || !merged.heartRatePoints.isEmpty();
-    merged.summary = rows.isEmpty() ? first.summary : summaryFromPlayers(rows);
-    return merged;
+    const std::optional<QList<TrackerPlayerOption>> fetched = co_await teamRoster(base, teamId);
+    if (!fetched)
+        co_return report;
+    if (validatable) // players known only by another id are found through the roster now
+        report = tracker_report::withValidatedGpsSpeeds(report, points, *fetched);
+    co_return tracker_report::withRosterIdentity(report, *fetched);
 }
 
 QCoro::Task<ReportResult> loadMany(QString base, qint64 sessionId, QList<qint64> sessionIds, qint64 teamId,
@@ -379,7 +242,7 @@ QCoro::Task<ReportResult> loadMany(QString base, qint64 sessionId, QList<qint64>
     }
     if (delivered.isEmpty())
         co_return generalFailure(u"Не удалось загрузить ни одну запись выбранной тренировки."_s);
-    co_return mergeTrainingReports(delivered, ids);
+    co_return tracker_report::mergeTrainingReports(delivered, ids);
 }
 
 // --- A personal recording's report, built from its own data ---
@@ -395,7 +258,7 @@ double numberOf(const QCborValue &value)
 QCborValue firstMeaningful(const QCborMap &object, std::initializer_list<QStringView> keys)
 {
     for (const QStringView key : keys) {
-        const QCborValue value = object.value(key.toString());
+        const QCborValue value = json::valueAt(object, key);
         const QString text = json::presentText(value).trimmed();
         if (!text.isEmpty() && text != u"0")
             return value;
@@ -433,7 +296,11 @@ QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::op
     if (ownerUserId < 1)
         co_return generalFailure(u"Не передан пользователь личной тренировки."_s);
 
-    qint64 lookupId = playerId && *playerId >= 1 ? *playerId : ownerUserId;
+    qint64 lookupId = ownerUserId;
+    if (playerId && *playerId >= 1)
+        lookupId = *playerId;
+    else if (roster.size() == 1 && roster.first().id >= 1)
+        lookupId = roster.first().id;
     PlayerPersonalTrackerApi personal(base);
     const auto sessions = co_await personal.loadSessions(500, lookupId, teamId, ownerUserId);
     if (!sessions)
@@ -454,13 +321,18 @@ QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::op
     if (owner >= 1 && owner != ownerUserId)
         co_return consistencyFailure(u"Сервер вернул тренировку другого пользователя."_s);
     const qint64 sessionPlayer = session.playerId.value_or(0);
-    // Without a roster two different ids cannot be told to be the same person.
-    if (playerId && *playerId >= 1 && sessionPlayer >= 1 && *playerId != sessionPlayer)
-        co_return consistencyFailure(u"Игрок личной сессии не совпадает с выбранным игроком."_s);
+    if (playerId && *playerId >= 1 && sessionPlayer >= 1 && *playerId != sessionPlayer) {
+        // Two ids of one person are told apart only by the roster.
+        const auto chosen = tracker_report::uniqueReportRosterPlayer(roster, *playerId);
+        const auto recorded = tracker_report::uniqueReportRosterPlayer(roster, sessionPlayer);
+        if (!chosen || !recorded || chosen->id != recorded->id)
+            co_return consistencyFailure(u"Игрок личной сессии не совпадает с выбранным игроком."_s);
+    }
     if (sessionPlayer >= 1)
         lookupId = sessionPlayer;
 
-    const auto pointsResult = co_await personal.loadSessionPoints(15000, sessionId, teamId, ownerUserId);
+    const auto pointsResult = co_await personal.loadSessionPoints(TrackerTrainingReportApi::personalPointsLimit,
+                                                                  sessionId, teamId, ownerUserId);
     const QList<ActionTrackerGpsPoint> points = pointsResult ? *pointsResult : QList<ActionTrackerGpsPoint>();
 
     ZorevizIruApi tracker(base);
@@ -509,7 +381,7 @@ QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::op
 
     QCborArray timeline;
     for (const QStringView key : {u"timeline", u"heart_rate_timeline", u"hr_timeline"}) {
-        timeline = listValue(heart.value(key.toString()));
+        timeline = listValue(json::valueAt(heart, key));
         if (!timeline.isEmpty())
             break;
     }
@@ -590,18 +462,25 @@ QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::op
         json::isPresent(samplesValue) ? static_cast<qint64>(std::trunc(numberOf(samplesValue))) : timeline.size();
 
     // Identity.
-    const QString name = session.playerName.value_or(QString()).trimmed();
-    const qint64 reportPlayerId = lookupId;
+    const auto rosterPlayer = tracker_report::uniqueReportRosterPlayer(roster, lookupId);
+    const QString name = (rosterPlayer ? rosterPlayer->name : session.playerName.value_or(QString())).trimmed();
+    const qint64 reportPlayerId = rosterPlayer ? rosterPlayer->id : lookupId;
     const qint64 clubId = rowWhole(*entry, {u"club_id", u"clubId"});
 
-    // No pitch is known for a personal recording: its route points carry no pitch position.
+    // No pitch is known for a personal recording: the track is fitted into one, keeping its shape.
+    QList<QPointF> fixes;
+    fixes.reserve(points.size());
+    for (const auto &point : points)
+        fixes.append(QPointF(point.latitude, point.longitude));
+    const QList<QPointF> positions = tracker_report::fitTrackToPitch(fixes);
     QCborArray routePoints;
-    for (const auto &point : points) {
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const ActionTrackerGpsPoint &point = points.at(i);
         QCborMap object;
         object.insert(u"player_id"_s, point.playerId.value_or(reportPlayerId));
         object.insert(u"player_name"_s, name);
-        object.insert(u"x"_s, 0.0);
-        object.insert(u"y"_s, 0.0);
+        object.insert(u"x"_s, positions.at(i).x());
+        object.insert(u"y"_s, positions.at(i).y());
         object.insert(u"speed_kmh"_s, point.speedKmh.value_or(0.0));
         object.insert(u"distance_m"_s, point.totalDistanceM.value_or(0.0));
         object.insert(u"time_ms"_s, point.timeMs);
@@ -614,9 +493,12 @@ QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::op
     QCborMap row;
     row.insert(u"player_id"_s, reportPlayerId);
     row.insert(u"player_name"_s, name.isEmpty() ? u"Игрок"_s : name);
-    row.insert(u"avatar_url"_s, QString());
-    row.insert(u"number"_s, QString());
-    row.insert(u"position"_s, QString());
+    const auto rosterText = [&rosterPlayer](std::optional<QString> TrackerPlayerOption::*field) {
+        return rosterPlayer ? ((*rosterPlayer).*field).value_or(QString()) : QString();
+    };
+    row.insert(u"avatar_url"_s, rosterText(&TrackerPlayerOption::avatar));
+    row.insert(u"number"_s, rosterText(&TrackerPlayerOption::number));
+    row.insert(u"position"_s, rosterText(&TrackerPlayerOption::position));
     row.insert(u"device_name"_s, session.deviceName);
     row.insert(u"duration"_s, tracker_report::durationLabel(duration));
     row.insert(u"distance_m"_s, distance);
@@ -685,7 +567,13 @@ QCoro::Task<ReportResult> loadPersonal(QString base, qint64 ownerUserId, std::op
     Result<TrackerTrainingReport> built = TrackerTrainingReport::fromJson(report);
     if (!built)
         co_return generalFailure(unreadableReport());
-    co_return std::move(built).value();
+    TrackerTrainingReport result = std::move(built).value();
+    // As for a team: a reply that fills the limit is only part of the session.
+    if (!points.isEmpty() && points.size() < TrackerTrainingReportApi::personalPointsLimit)
+        result = tracker_report::withValidatedGpsSpeeds(result, points, roster);
+    if (!roster.isEmpty())
+        result = tracker_report::withRosterIdentity(result, roster);
+    co_return result;
 }
 
 } // namespace

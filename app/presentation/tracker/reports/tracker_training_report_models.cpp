@@ -12,8 +12,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -235,15 +237,14 @@ std::optional<QDateTime> serverInstant(const QString &raw)
     return instant.isValid() ? std::optional<QDateTime>(instant) : std::nullopt;
 }
 
-// Moscow wall-clock time of the server's instant, written as a local date-time, in epoch
-// milliseconds: the true instant on a machine in UTC+3, shifted by the difference elsewhere.
-std::optional<qint64> moscowLocalMs(const QString &text)
+// The epoch milliseconds of a server time text. The instant itself, so a time reads the same
+// on every machine whatever its zone.
+std::optional<qint64> serverTimeMs(const QString &text)
 {
     const auto instant = serverInstant(text);
     if (!instant)
         return std::nullopt;
-    const QDateTime moscow = instant->addSecs(3 * 3600);
-    return QDateTime(moscow.date(), moscow.time(), Qt::LocalTime).toMSecsSinceEpoch();
+    return instant->toMSecsSinceEpoch();
 }
 
 qint64 pointTimeMs(const QCborMap &object)
@@ -258,7 +259,7 @@ qint64 pointTimeMs(const QCborMap &object)
         return std::llround(seconds * 1000.0);
     const QString text = s(json::firstPresent(object, {u"measured_at", u"created_at", u"time", u"timestamp"}));
     if (!text.isEmpty()) {
-        if (const auto ms = moscowLocalMs(text))
+        if (const auto ms = serverTimeMs(text))
             return *ms;
     }
     return 0;
@@ -281,43 +282,74 @@ QList<QCborMap> rawPlayerMaps(const QCborMap &report)
     return players;
 }
 
-QCborMap withPlayerIdentity(QCborMap object, std::optional<qint64> playerId, const QString &playerName,
-                            bool breakBefore)
+// A point of a player's own list is that player's unless it names someone itself, and the
+// first point of a list begins a segment unless it says otherwise. Filled in on the read
+// record rather than on a copy of the object, which would copy every point once more.
+template <class Point>
+Point withPlayerIdentity(Point point, const QCborMap &object, std::optional<qint64> playerId,
+                         const QString &playerName, bool breakBefore)
 {
-    const auto absent = [&object](QStringView key) { return !json::isPresent(object.value(key.toString())); };
+    const auto absent = [&object](QStringView key) { return !json::isPresent(json::valueAt(object, key)); };
     if (playerId && *playerId > 0 && absent(u"player_id") && absent(u"playerId"))
-        object.insert(u"player_id"_s, *playerId);
+        point.playerId = playerId;
     if (!playerName.trimmed().isEmpty() && absent(u"player_name") && absent(u"name") && absent(u"player"))
-        object.insert(u"player_name"_s, playerName);
-    if (breakBefore && absent(u"break_before"))
-        object.insert(u"break_before"_s, true);
-    return object;
+        point.playerName = playerName.trimmed();
+    if constexpr (requires { point.breakBefore; }) {
+        if (breakBefore && absent(u"break_before"))
+            point.breakBefore = true;
+    }
+    return point;
 }
 
-QString pointIdentity(const TrackerReportPoint &point)
+bool hasId(const std::optional<qint64> &id)
 {
-    if (point.playerId && *point.playerId > 0)
-        return u"id:"_s + QString::number(*point.playerId);
-    const QString name = point.playerName.trimmed().toLower();
-    return name.isEmpty() ? u"team"_s : u"name:"_s + name;
+    return id && *id > 0;
+}
+
+// Whose a point is: the player's id when it has one, else the name in any letter case (no name:
+// the team's own points). Values, not a joined text: every point of a reply is grouped by it.
+struct PointOwner
+{
+    qint64 playerId = 0;
+    QString nameKey; // only without an id
+
+    friend bool operator==(const PointOwner &, const PointOwner &) = default;
+    friend size_t qHash(const PointOwner &owner, size_t seed = 0)
+    {
+        return qHashMulti(seed, owner.playerId, owner.nameKey);
+    }
+};
+
+PointOwner pointOwner(const TrackerReportPoint &point)
+{
+    if (hasId(point.playerId))
+        return {*point.playerId, QString()};
+    return {0, point.playerName.trimmed().toLower()};
+}
+
+// The points of each owner in the order they come, owners in the order they first appear.
+QList<QList<TrackerReportPoint>> pointsByOwner(const QList<TrackerReportPoint> &points)
+{
+    QHash<PointOwner, qsizetype> indexOf;
+    QList<QList<TrackerReportPoint>> groups;
+    for (const TrackerReportPoint &point : points) {
+        auto found = indexOf.constFind(pointOwner(point));
+        if (found == indexOf.constEnd()) {
+            found = indexOf.insert(pointOwner(point), groups.size());
+            groups.append(QList<TrackerReportPoint>());
+        }
+        groups[*found].append(point);
+    }
+    return groups;
 }
 
 QList<TrackerReportPoint> normalizeReportPointBreaks(const QList<TrackerReportPoint> &points)
 {
     if (points.size() < 2)
         return points;
-    QStringList order;
-    QHash<QString, QList<TrackerReportPoint>> groups;
-    for (const TrackerReportPoint &point : points) {
-        const QString identity = pointIdentity(point);
-        if (!groups.contains(identity))
-            order.append(identity);
-        groups[identity].append(point);
-    }
     QList<TrackerReportPoint> result;
     result.reserve(points.size());
-    for (const QString &identity : std::as_const(order)) {
-        QList<TrackerReportPoint> group = groups.value(identity);
+    for (QList<TrackerReportPoint> &group : pointsByOwner(points)) {
         const bool timed = std::any_of(group.cbegin(), group.cend(), [](const auto &p) { return p.timeMs > 0; });
         if (timed) {
             std::stable_sort(group.begin(), group.end(),
@@ -334,64 +366,136 @@ QList<TrackerReportPoint> normalizeReportPointBreaks(const QList<TrackerReportPo
     return result;
 }
 
-QString pointKey(const TrackerReportPoint &point)
+// Whether two reals read alike written with `decimals` fixed decimals; equal bits need no text.
+bool sameDigits(double a, double b, int decimals)
 {
-    return QStringList{QString::number(point.playerId.value_or(0)), point.playerName, QString::number(point.timeMs),
-                       QString::number(point.x, 'f', 5), QString::number(point.y, 'f', 5),
-                       QString::number(point.speedKmh, 'f', 2), QString::number(point.value, 'f', 2)}
-        .join(u'|');
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b)
+           || QString::number(a, 'f', decimals) == QString::number(b, 'f', decimals);
 }
 
-QList<TrackerReportPoint> combinedRoutePointList(const QCborMap &report)
+// The points of a reply without repeats. A point repeats a kept one when both name the same
+// player (id, or 0 for none, and name as sent) at the same time, and agree in x and y to 5
+// decimals and in speed and weight to 2. Kept points are indexed by player and time, so the
+// decimals are compared only between the few points that share both.
+class DistinctPoints
 {
-    QList<TrackerReportPoint> points;
-    QSet<QString> seen;
-    const auto add = [&points, &seen](const QCborValue &raw, std::optional<qint64> playerId, const QString &name) {
+public:
+    // Keeps the point unless it repeats one kept already.
+    void add(const TrackerReportPoint &point)
+    {
+        const Moment moment{point.playerId.value_or(0), point.playerName, point.timeMs};
+        const auto found = m_latestAt.constFind(moment);
+        const qsizetype latest = found == m_latestAt.constEnd() ? -1 : *found;
+        for (qsizetype kept = latest; kept >= 0; kept = m_earlierAtSameMoment.at(kept)) {
+            if (sameFix(m_points.at(kept), point))
+                return;
+        }
+        m_earlierAtSameMoment.append(latest);
+        m_latestAt.insert(moment, m_points.size());
+        m_points.append(point);
+    }
+
+    const QList<TrackerReportPoint> &points() const { return m_points; }
+
+private:
+    struct Moment
+    {
+        qint64 playerId;
+        QString playerName;
+        qint64 timeMs;
+
+        friend bool operator==(const Moment &, const Moment &) = default;
+        friend size_t qHash(const Moment &moment, size_t seed = 0)
+        {
+            return qHashMulti(seed, moment.playerId, moment.playerName, moment.timeMs);
+        }
+    };
+
+    static bool sameFix(const TrackerReportPoint &a, const TrackerReportPoint &b)
+    {
+        return sameDigits(a.x, b.x, 5) && sameDigits(a.y, b.y, 5) && sameDigits(a.speedKmh, b.speedKmh, 2)
+               && sameDigits(a.value, b.value, 2);
+    }
+
+    QList<TrackerReportPoint> m_points;
+    QList<qsizetype> m_earlierAtSameMoment; // per kept point: the one kept before it at its moment, or -1
+    QHash<Moment, qsizetype> m_latestAt;    // the latest kept point of each moment
+};
+
+// The route points (or, with `heatmap`, the heat-map points) of the report's own lists and of
+// every player's, without duplicates, in segments per player.
+QList<TrackerReportPoint> combinedReportPointList(const QCborMap &report, bool heatmap)
+{
+    DistinctPoints distinct;
+    const auto add = [&distinct](const QCborValue &raw, std::optional<qint64> playerId, const QString &name) {
         bool first = true;
         for (const QCborValue &element : asList(raw)) {
             if (!element.isMap())
                 continue;
-            const TrackerReportPoint point =
-                TrackerReportPoint::fromJson(withPlayerIdentity(element.toMap(), playerId, name, first));
+            const QCborMap object = element.toMap();
+            distinct.add(withPlayerIdentity(TrackerReportPoint::fromJson(object), object, playerId, name, first));
             first = false;
-            const QString key = pointKey(point);
-            if (seen.contains(key))
-                continue;
-            seen.insert(key);
-            points.append(point);
         }
     };
-    for (const QCborValue &raw :
-         {report.value(u"route_points"_s), report.value(u"gps_points"_s), report.value(u"points"_s),
-          report.value(u"track_points"_s), nested(report, u"maps", u"route_points"), nested(report, u"maps", u"points"),
-          nested(report, u"activity_map", u"points"), nested(report, u"route", u"points"),
-          nested(report, u"timeline", u"points")}) {
+    const QList<QCborValue> reportLists =
+        heatmap ? QList<QCborValue>{report.value(u"heatmap_points"_s), report.value(u"heatmap"_s),
+                                                    report.value(u"heat_points"_s),
+                                                    nested(report, u"maps", u"heatmap_points"),
+                                                    nested(report, u"maps", u"heatmap"),
+                                                    nested(report, u"heatmap", u"points"),
+                                                    nested(report, u"activity_map", u"heatmap")}
+                : QList<QCborValue>{report.value(u"route_points"_s), report.value(u"gps_points"_s),
+                                                    report.value(u"points"_s), report.value(u"track_points"_s),
+                                                    nested(report, u"maps", u"route_points"),
+                                                    nested(report, u"maps", u"points"),
+                                                    nested(report, u"activity_map", u"points"),
+                                                    nested(report, u"route", u"points"),
+                                                    nested(report, u"timeline", u"points")};
+    for (const QCborValue &raw : reportLists)
         add(raw, std::nullopt, QString());
-    }
     for (const QCborMap &player : rawPlayerMaps(report)) {
         const auto playerId = json::wholeByText(json::firstPresent(player, {u"player_id", u"playerId", u"id"}));
-        add(json::firstPresent(player, {u"route_points", u"gps_points", u"points", u"track_points", u"timeline"}),
-            playerId, playerDisplayName(player));
+        const QCborValue raw =
+            heatmap ? json::firstPresent(player, {u"heatmap_points", u"heatmap", u"heat_points"})
+                    : json::firstPresent(player, {u"route_points", u"gps_points", u"points", u"track_points",
+                                                  u"timeline"});
+        add(raw, playerId, playerDisplayName(player));
     }
-    return normalizeReportPointBreaks(points);
+    return normalizeReportPointBreaks(distinct.points());
 }
+
+// A heart-rate sample repeats another with the same player (id, or 0 for none, and name as
+// sent), time, minute and beats.
+struct HeartRateSampleKey
+{
+    qint64 playerId;
+    QString playerName;
+    qint64 timeMs;
+    qint64 minute;
+    qint64 bpm;
+
+    friend bool operator==(const HeartRateSampleKey &, const HeartRateSampleKey &) = default;
+    friend size_t qHash(const HeartRateSampleKey &key, size_t seed = 0)
+    {
+        return qHashMulti(seed, key.playerId, key.playerName, key.timeMs, key.minute, key.bpm);
+    }
+};
 
 QList<TrackerHeartRatePoint> combinedHrPointList(const QCborMap &report)
 {
     QList<TrackerHeartRatePoint> points;
-    QSet<QString> seen;
+    QSet<HeartRateSampleKey> seen;
     const auto add = [&points, &seen](const QCborValue &raw, std::optional<qint64> playerId, const QString &name) {
         for (const QCborValue &element : asList(raw)) {
             if (!element.isMap())
                 continue;
+            const QCborMap object = element.toMap();
             const TrackerHeartRatePoint point =
-                TrackerHeartRatePoint::fromJson(withPlayerIdentity(element.toMap(), playerId, name, false));
+                withPlayerIdentity(TrackerHeartRatePoint::fromJson(object), object, playerId, name, false);
             if (point.bpm <= 0)
                 continue;
-            const QString key = QStringList{QString::number(point.playerId.value_or(0)), point.playerName,
-                                            QString::number(point.timeMs), QString::number(point.minute),
-                                            QString::number(point.bpm)}
-                                    .join(u'|');
+            const HeartRateSampleKey key{point.playerId.value_or(0), point.playerName, point.timeMs, point.minute,
+                                         point.bpm};
             if (seen.contains(key))
                 continue;
             seen.insert(key);
@@ -415,6 +519,421 @@ QList<TrackerHeartRatePoint> combinedHrPointList(const QCborMap &report)
     std::stable_sort(points.begin(), points.end(),
                      [&timeKey](const auto &a, const auto &c) { return timeKey(a) < timeKey(c); });
     return points;
+}
+
+// --- Events gathered from the reply, or rebuilt from the route ---
+
+constexpr qsizetype maxReportEvents = 320;
+
+QString reportEventTitle(const QString &kind)
+{
+    static const QHash<QString, QString> titles{
+        {u"sprint"_s, u"Спринт"_s},          {u"hir"_s, u"Высокая интенсивность"_s},
+        {u"accel"_s, u"Взрывное ускорение"_s}, {u"decel"_s, u"Торможение"_s},
+        {u"turn"_s, u"Смена направления"_s},  {u"gps_gap"_s, u"Разрыв GPS / связи"_s},
+        {u"stop"_s, u"Остановка"_s},
+    };
+    return titles.value(kind, u"Событие"_s);
+}
+
+QString reportEventPlayerName(const std::optional<qint64> &playerId, const QString &name,
+                              const QList<TrackerTrainingPlayerRow> &rows)
+{
+    if (hasId(playerId)) {
+        for (const auto &row : rows) {
+            if (row.playerId == playerId && !row.name.trimmed().isEmpty())
+                return row.name.trimmed();
+        }
+    }
+    if (!name.trimmed().isEmpty())
+        return name.trimmed();
+    return hasId(playerId) ? u"Игрок "_s + QString::number(*playerId) : u"Игрок"_s;
+}
+
+// Items (route points or heart-rate samples) looked up by the time nearest to a moment: of
+// the items that may belong to a player (their own and those that name nobody), the one with
+// the smallest time difference, the earlier in the list on a tie. Indexed once per reading, so
+// a moment costs a binary search instead of a pass over every item.
+class NearestInTime
+{
+public:
+    // `timeOf` gives an item's time, or nothing for an item without one (which lies at
+    // distance 0 from every moment).
+    template <class Item, class TimeOf>
+    NearestInTime(const QList<Item> &items, TimeOf timeOf)
+    {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const std::optional<qint64> &id = items.at(i).playerId;
+            const qint64 owner = id && *id > 0 ? *id : 0;
+            const std::optional<qint64> time = timeOf(items.at(i));
+            for (Group *group : {&m_groups[owner], &m_all}) {
+                if (group->firstAny < 0)
+                    group->firstAny = i;
+                if (time)
+                    group->timed.append({*time, i});
+                else if (group->firstUntimed < 0)
+                    group->firstUntimed = i;
+            }
+        }
+        for (Group *group : groups())
+            std::sort(group->timed.begin(), group->timed.end());
+    }
+
+    // The index of the nearest item within `limitMs`, or -1. `untimedMoment`: the moment
+    // itself has no time, so every item lies at distance 0.
+    qsizetype find(const std::optional<qint64> &playerId, qint64 timeMs, qint64 limitMs, bool untimedMoment) const
+    {
+        const bool ownOnly = playerId && *playerId > 0;
+        Candidate best;
+        const auto consider = [&](const Group *group) {
+            if (!group)
+                return;
+            if (untimedMoment) { // every item lies at distance 0: the first one wins
+                best = std::min(best, Candidate{0, group->firstAny});
+                return;
+            }
+            if (group->firstUntimed >= 0)
+                best = std::min(best, Candidate{0, group->firstUntimed});
+            const auto &timed = group->timed;
+            auto at = std::lower_bound(timed.begin(), timed.end(), std::pair<qint64, qsizetype>{timeMs, -1});
+            if (at != timed.end() && at->first - timeMs <= limitMs)
+                best = std::min(best, Candidate{at->first - timeMs, at->second});
+            if (at != timed.begin()) {
+                const qint64 earlierTime = std::prev(at)->first;
+                auto first = std::lower_bound(timed.begin(), at, std::pair<qint64, qsizetype>{earlierTime, -1});
+                if (timeMs - earlierTime <= limitMs)
+                    best = std::min(best, Candidate{timeMs - earlierTime, first->second});
+            }
+        };
+        if (ownOnly) {
+            consider(groupOf(*playerId));
+            consider(groupOf(0));
+        } else {
+            consider(&m_all);
+        }
+        return best.index;
+    }
+
+private:
+    struct Group
+    {
+        QList<std::pair<qint64, qsizetype>> timed; // (time, index), sorted
+        qsizetype firstUntimed = -1;
+        qsizetype firstAny = -1;
+    };
+    struct Candidate
+    {
+        qint64 distance = std::numeric_limits<qint64>::max();
+        qsizetype index = -1;
+        bool operator<(const Candidate &other) const
+        {
+            return distance != other.distance ? distance < other.distance
+                                              : (other.index < 0 || (index >= 0 && index < other.index));
+        }
+    };
+
+    const Group *groupOf(qint64 owner) const
+    {
+        const auto found = m_groups.constFind(owner);
+        return found == m_groups.constEnd() ? nullptr : &*found;
+    }
+
+    QList<Group *> groups()
+    {
+        QList<Group *> all{&m_all};
+        for (Group &group : m_groups)
+            all.append(&group);
+        return all;
+    }
+
+    QHash<qint64, Group> m_groups; // by player id; 0 for items that name nobody
+    Group m_all;
+};
+
+NearestInTime routePointIndex(const QList<TrackerReportPoint> &routePoints)
+{
+    return NearestInTime(routePoints, [](const TrackerReportPoint &point) {
+        return point.timeMs > 0 ? std::optional<qint64>(point.timeMs) : std::nullopt;
+    });
+}
+
+// Samples without any time are never near a moment: they are left out of the index.
+QList<TrackerHeartRatePoint> timedSamples(const QList<TrackerHeartRatePoint> &samples)
+{
+    QList<TrackerHeartRatePoint> timed;
+    for (const auto &sample : samples) {
+        if ((sample.timeMs >= 1 ? sample.timeMs : sample.minute * 60000) >= 1)
+            timed.append(sample);
+    }
+    return timed;
+}
+
+class NearestBpm
+{
+public:
+    explicit NearestBpm(const QList<TrackerHeartRatePoint> &samples)
+        : m_samples(timedSamples(samples))
+        , m_index(m_samples, [](const TrackerHeartRatePoint &sample) {
+            return std::optional<qint64>(sample.timeMs >= 1 ? sample.timeMs : sample.minute * 60000);
+        })
+    {
+    }
+
+    qint64 at(const std::optional<qint64> &playerId, qint64 timeMs) const
+    {
+        if (timeMs < 1 || m_samples.isEmpty())
+            return 0;
+        const qsizetype found = m_index.find(playerId, timeMs, 15000, false);
+        return found < 0 ? 0 : m_samples.at(found).bpm;
+    }
+
+private:
+    QList<TrackerHeartRatePoint> m_samples;
+    NearestInTime m_index;
+};
+
+struct SpeedThresholds
+{
+    double highIntensity = 14.0;
+    double sprint = 18.0;
+};
+
+// Thresholds from the report's speed zones, else from the age group in the team's name
+// ("U12"), else those of adults' football.
+SpeedThresholds reportEventThresholds(const QList<TrackerSpeedZone> &speedZones, const QString &teamName)
+{
+    SpeedThresholds byAge;
+    static const QRegularExpression agePattern(u"U\\s*(\\d{1,2})"_s, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = agePattern.match(teamName);
+    if (match.hasMatch()) {
+        const int age = match.captured(1).toInt();
+        byAge = age <= 8    ? SpeedThresholds{11.5, 14.5}
+                : age <= 10 ? SpeedThresholds{12.5, 15.5}
+                : age <= 12 ? SpeedThresholds{13.5, 17.0}
+                : age <= 13 ? SpeedThresholds{14.0, 18.0}
+                : age <= 15 ? SpeedThresholds{16.0, 20.0}
+                : age <= 17 ? SpeedThresholds{18.0, 22.0}
+                            : SpeedThresholds{19.8, 25.2};
+    }
+    const auto zoneFrom = [&speedZones](std::initializer_list<QStringView> fragments) -> std::optional<double> {
+        for (const TrackerSpeedZone &zone : speedZones) {
+            const QString label = zone.label.toLower();
+            const bool named = std::any_of(fragments.begin(), fragments.end(),
+                                           [&label](QStringView fragment) { return label.contains(fragment); });
+            if (named && zone.fromKmh > 0.0)
+                return zone.fromKmh;
+        }
+        return std::nullopt;
+    };
+    return {zoneFrom({u"высок", u"hir", u"hsr"}).value_or(byAge.highIntensity),
+            zoneFrom({u"сприн"}).value_or(byAge.sprint)};
+}
+
+void keepNewest(QList<TrackerReportEvent> &events)
+{
+    std::stable_sort(events.begin(), events.end(), [](const auto &a, const auto &b) { return a.timeMs > b.timeMs; });
+    if (events.size() > maxReportEvents)
+        events.resize(maxReportEvents);
+}
+
+QList<TrackerReportEvent> receivedReportEvents(const QCborMap &report,
+                                               const QList<TrackerHeartRatePoint> &heartRatePoints,
+                                               const QList<TrackerTrainingPlayerRow> &rows,
+                                               const QList<TrackerReportPoint> &routePoints)
+{
+    QList<TrackerReportEvent> events;
+    QSet<QString> seen;
+    std::optional<NearestInTime> nearestPoint; // built when the first event needs it
+    const NearestBpm nearestBpm(heartRatePoints);
+    for (const QCborValue &raw : {report.value(u"events"_s), report.value(u"report_events"_s),
+                                  report.value(u"journal_events"_s), nested(report, u"journal", u"events"),
+                                  nested(report, u"timeline", u"events")}) {
+        for (const QCborValue &element : asList(raw)) {
+            if (!element.isMap())
+                continue;
+            TrackerReportEvent event = TrackerReportEvent::fromJson(element.toMap());
+            const QString key = QStringList{QString::number(event.playerId.value_or(0)), event.kind,
+                                            QString::number(event.timeMs), event.id}
+                                    .join(u'|');
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            if (!event.hasPoint && !routePoints.isEmpty()) {
+                if (!nearestPoint)
+                    nearestPoint.emplace(routePointIndex(routePoints));
+                const qsizetype found = nearestPoint->find(event.playerId, event.timeMs, 7000, event.timeMs <= 0);
+                if (found >= 0) {
+                    event.x = routePoints.at(found).x;
+                    event.y = routePoints.at(found).y;
+                    event.hasPoint = true;
+                }
+            }
+            event.playerName = reportEventPlayerName(event.playerId, event.playerName, rows);
+            if (event.bpm < 1)
+                event.bpm = nearestBpm.at(event.playerId, event.timeMs);
+            events.append(event);
+        }
+    }
+    return events;
+}
+
+// Rebuilds the moments of a reply that sends none from its route: speed bands crossed upwards,
+// strong speed changes, sharp turns and gaps between fixes.
+class ReportEventReconstruction
+{
+public:
+    ReportEventReconstruction(const QList<TrackerHeartRatePoint> &heartRatePoints,
+                              const QList<TrackerTrainingPlayerRow> &rows, SpeedThresholds thresholds)
+        : m_nearestBpm(heartRatePoints)
+        , m_rows(rows)
+        , m_thresholds(thresholds)
+    {
+    }
+
+    QList<TrackerReportEvent> run(const QList<TrackerReportPoint> &routePoints)
+    {
+        if (routePoints.size() < 2)
+            return {};
+        for (QList<TrackerReportPoint> &group : pointsByOwner(routePoints)) {
+            std::stable_sort(group.begin(), group.end(),
+                             [](const auto &a, const auto &b) { return a.timeMs < b.timeMs; });
+            walk(group);
+        }
+        keepNewest(m_events);
+        return m_events;
+    }
+
+private:
+    // The pair of fixes an event is found at; its name and heart rate are looked up only for
+    // an event that is kept.
+    struct Moment
+    {
+        const TrackerReportPoint *cur;
+        const TrackerReportPoint *prev;
+        std::optional<qint64> playerId;
+        qint64 elapsedMs;
+    };
+
+    void walk(const QList<TrackerReportPoint> &group)
+    {
+        qint64 start = 0;
+        for (const auto &point : group) {
+            if (point.timeMs > 0 && (start == 0 || point.timeMs < start))
+                start = point.timeMs;
+        }
+        for (qsizetype i = 1; i < group.size(); ++i) {
+            const TrackerReportPoint &cur = group.at(i);
+            const TrackerReportPoint &prev = group.at(i - 1);
+            const qint64 dt = cur.timeMs - prev.timeMs;
+            if (cur.timeMs < 1 || prev.timeMs < 1 || dt < 1)
+                continue;
+            Moment moment;
+            moment.cur = &cur;
+            moment.prev = &prev;
+            moment.playerId = cur.playerId ? cur.playerId : prev.playerId;
+            const qint64 sinceStart = cur.timeMs - start;
+            moment.elapsedMs = start >= 1 && sinceStart >= 1 ? sinceStart : 0;
+            const double seconds = static_cast<double>(dt) / 1000.0;
+
+            if (dt >= 6000 && dt <= 600000) {
+                add(moment, u"gps_gap"_s, u"без новой GPS-точки %1 с"_s.arg(seconds, 0, 'f', 1), 0.0,
+                    dt >= 15000 || cur.breakBefore ? u"red"_s : u"orange"_s);
+            }
+            if (dt > 10000)
+                continue;
+
+            const double v = cur.speedKmh;
+            const double w = prev.speedKmh;
+            const double a = (v - w) / 3.6 / seconds;
+            const QString speedText = u"скорость %1 км/ч"_s.arg(v, 0, 'f', 1);
+            const double sprint = m_thresholds.sprint;
+            const double high = m_thresholds.highIntensity;
+            if (v >= sprint && w < 0.94 * sprint)
+                add(moment, u"sprint"_s, speedText, a, u"red"_s);
+            else if (v >= high && v < sprint && w < 0.96 * high)
+                add(moment, u"hir"_s, speedText, a, u"orange"_s);
+
+            if (a >= 1.35) {
+                add(moment, u"accel"_s, u"+%1 м/с² · %2 км/ч"_s.arg(a, 0, 'f', 2).arg(v, 0, 'f', 1), 0.0,
+                    a >= 2.6 ? u"red"_s : u"orange"_s);
+            } else if (a <= -1.35) {
+                add(moment, u"decel"_s, u"%1 м/с² · %2 км/ч"_s.arg(a, 0, 'f', 2).arg(v, 0, 'f', 1), 0.0,
+                    a <= -2.6 ? u"red"_s : u"orange"_s);
+            }
+
+            if (i + 1 < group.size()) {
+                const TrackerReportPoint &next = group.at(i + 1);
+                const double ax = cur.x - prev.x;
+                const double ay = cur.y - prev.y;
+                const double bx = next.x - cur.x;
+                const double by = next.y - cur.y;
+                const double la = std::hypot(ax, ay);
+                const double lb = std::hypot(bx, by);
+                if (la > 0.002 && lb > 0.002 && v >= 3.0) {
+                    const double cosine = std::clamp((ax * bx + ay * by) / (la * lb), -1.0, 1.0);
+                    const double angle = std::acos(cosine) * 180.0 / M_PI;
+                    if (angle >= 30.0) {
+                        add(moment, u"turn"_s, u"%1° · %2 км/ч"_s.arg(angle, 0, 'f', 0).arg(v, 0, 'f', 1), a,
+                            angle >= 100.0 && v >= 10.0 ? u"red"_s : u"orange"_s);
+                    }
+                }
+            }
+        }
+    }
+
+    void add(const Moment &moment, const QString &kind, const QString &detail, double acceleration,
+             const QString &severity)
+    {
+        const qint64 spacing = kind == u"sprint" || kind == u"hir" ? 1500 : kind == u"gps_gap" ? 5000 : 3000;
+        const QString owner = QString::number(moment.playerId.value_or(0));
+        const QString spacingKey = owner + u':' + kind;
+        const qint64 time = moment.cur->timeMs;
+        const auto last = m_lastAdded.constFind(spacingKey);
+        if (last != m_lastAdded.constEnd() && time - *last < spacing)
+            return;
+        m_lastAdded.insert(spacingKey, time);
+
+        TrackerReportEvent event;
+        event.id = u"reconstructed:"_s + spacingKey + u':' + QString::number(time);
+        event.kind = kind;
+        event.title = reportEventTitle(kind);
+        event.detail = detail;
+        event.severity = severity;
+        event.playerId = moment.playerId;
+        const TrackerReportPoint &cur = *moment.cur;
+        event.playerName = reportEventPlayerName(
+            moment.playerId, cur.playerName.isEmpty() ? moment.prev->playerName : cur.playerName, m_rows);
+        event.timeMs = time;
+        event.elapsedMs = moment.elapsedMs;
+        event.speedKmh = cur.speedKmh;
+        event.acceleration = acceleration;
+        event.bpm = m_nearestBpm.at(moment.playerId, time);
+        event.x = moment.cur->x;
+        event.y = moment.cur->y;
+        event.hasPoint = true;
+        m_events.append(event);
+    }
+
+    NearestBpm m_nearestBpm;
+    const QList<TrackerTrainingPlayerRow> &m_rows;
+    SpeedThresholds m_thresholds;
+    QHash<QString, qint64> m_lastAdded; // spacing key → time of the last event added under it
+    QList<TrackerReportEvent> m_events;
+};
+
+QList<TrackerReportEvent> combinedReportEventList(const QCborMap &report,
+                                                  const QList<TrackerHeartRatePoint> &heartRatePoints,
+                                                  const QList<TrackerTrainingPlayerRow> &rows,
+                                                  const QList<TrackerReportPoint> &routePoints,
+                                                  const QList<TrackerSpeedZone> &speedZones, const QString &teamName)
+{
+    QList<TrackerReportEvent> received = receivedReportEvents(report, heartRatePoints, rows, routePoints);
+    if (!received.isEmpty()) {
+        keepNewest(received);
+        return received;
+    }
+    return ReportEventReconstruction(heartRatePoints, rows, reportEventThresholds(speedZones, teamName))
+        .run(routePoints);
 }
 
 // --- Summary completed from the rows and points ---
@@ -558,7 +1077,7 @@ TrackerTrainingPlayerRow TrackerTrainingPlayerRow::fromJson(const QCborMap &row)
     const QCborValue zonesValue =
         firstPresentOf({json::firstPresent(row, {u"hr_zones", u"zones"}), hr.value(u"zones"_s)});
     const QCborMap zones = zonesValue.isMap() ? zonesValue.toMap() : QCborMap();
-    const auto h = [&hr](QStringView key) { return hr.value(key.toString()); };
+    const auto h = [&hr](QStringView key) { return json::valueAt(hr, key); };
 
     TrackerTrainingPlayerRow result;
     result.playerId = json::wholeByText(json::firstPresent(row, {u"player_id", u"playerId", u"id"}));
@@ -625,7 +1144,7 @@ TrackerReportSummary TrackerReportSummary::fromJson(const QCborMap &object)
 {
     const QCborValue heartValue = json::firstPresent(object, {u"heart_rate", u"hr", u"polar", u"heart_rate_summary"});
     const QCborMap hr = heartValue.isMap() ? heartValue.toMap() : QCborMap();
-    const auto h = [&hr](QStringView key) { return hr.value(key.toString()); };
+    const auto h = [&hr](QStringView key) { return json::valueAt(hr, key); };
 
     TrackerReportSummary summary;
     summary.averageDistanceM =
@@ -689,7 +1208,7 @@ TrackerHeartRatePoint TrackerHeartRatePoint::fromJson(const QCborMap &object)
         point.timeMs = 0;
         const QString text = s(json::firstPresent(object, {u"measured_at", u"created_at", u"time"}));
         if (!text.isEmpty()) {
-            if (const auto ms = moscowLocalMs(text))
+            if (const auto ms = serverTimeMs(text))
                 point.timeMs = *ms;
         }
     }
@@ -790,12 +1309,17 @@ Result<TrackerTrainingReport> TrackerTrainingReport::fromJson(const QCborMap &re
         playerRowList(json::firstPresent(report, {u"diagnostic_players", u"diagnostics", u"raw_players"}));
     const QList<TrackerTrainingPlayerRow> &rows = result.players.isEmpty() ? result.diagnosticPlayers : result.players;
 
-    result.routePoints = combinedRoutePointList(report);
+    result.routePoints = combinedReportPointList(report, false);
+    result.heatmapPoints = combinedReportPointList(report, true);
     result.speedZones = speedZoneList(firstPresentNonEmpty(
         {report.value(u"speed_zones"_s), report.value(u"zones"_s), nested(report, u"speed", u"zones"),
          nested(report, u"locomotor", u"speed_zones"), nested(report, u"locomotor", u"zones"),
          nested(report, u"summary", u"speed_zones")}));
     result.heartRatePoints = combinedHrPointList(report);
+    const QCborValue teamName = json::firstPresent(report, {u"team_name", u"team"});
+    result.teamName = textFormOr(teamName);
+    result.events = combinedReportEventList(report, result.heartRatePoints, rows, result.routePoints,
+                                            result.speedZones, result.teamName);
 
     const QCborValue summaryValue = json::firstPresent(report, {u"summary", u"totals", u"team_summary"});
     if (json::isPresent(summaryValue) && !summaryValue.isMap())
@@ -838,8 +1362,6 @@ Result<TrackerTrainingReport> TrackerTrainingReport::fromJson(const QCborMap &re
         numberTruncatedOrIntegerText(firstPresentOf({report.value(u"team_id"_s), nested(report, u"team", u"id")}));
     result.clubId =
         numberTruncatedOrIntegerText(firstPresentOf({report.value(u"club_id"_s), nested(report, u"club", u"id")}));
-    const QCborValue teamName = json::firstPresent(report, {u"team_name", u"team"});
-    result.teamName = !json::isPresent(teamName) ? QString() : json::textForm(teamName);
     result.logoUrl = s(firstPresentNonEmpty(
         {report.value(u"team_logo_url"_s), report.value(u"team_logo"_s), report.value(u"club_logo_url"_s),
          report.value(u"club_logo"_s), report.value(u"logo_url"_s), nested(report, u"team", u"logo_url"),

@@ -2,7 +2,9 @@
 
 #include "core/json/json_record.h"
 #include "core/network/endpoints.h"
+#include "core/json/ordered_json.h"
 #include "core/network/http_client.h"
+#include "presentation/tracker/models/tracker_json_readers.h"
 #include "presentation/tracker/services/tracker_pro_api.h"
 
 #include <QCborArray>
@@ -11,6 +13,8 @@
 #include <cmath>
 
 namespace {
+
+using tracker_json::orNull;
 
 const QString emptyBodyText = QStringLiteral("Сервер вернул пустой ответ");
 
@@ -21,6 +25,11 @@ std::optional<qint64> integerOf(const QCborValue &value)
     if (value.isDouble())
         return json::truncated(value.toDouble());
     return json::wholeByText(value);
+}
+
+Status statusOf(const Result<QCborMap> &reply)
+{
+    return reply ? success() : Status::failure(reply.error());
 }
 
 } // namespace
@@ -45,7 +54,129 @@ QCoro::Task<Result<QCborMap>> PlayerPersonalTrackerApi::get(QString path, QList<
     request.url = HttpClient::withQuery(url, query);
     request.timeout = getTimeout;
     const HttpResponse response = co_await HttpClient::send(std::move(request));
-    co_return ZorevizIruApi::decodeReply(response, emptyBodyText);
+    co_return ZorevizIruApi::decodeLiveReply(response, emptyBodyText);
+}
+
+QCoro::Task<Result<QCborMap>> PlayerPersonalTrackerApi::post(QString path, QCborMap body)
+{
+    HttpRequest request;
+    request.method = "POST";
+    request.url = QUrl(m_baseUrl + path);
+    request.headers = {{"Content-Type", "application/json; charset=utf-8"}};
+    request.body = OrderedJson::write(trackerLiveWithoutNulls(body));
+    request.timeout = postTimeout;
+    const HttpResponse response = co_await HttpClient::send(std::move(request));
+    co_return ZorevizIruApi::decodeLiveReply(response, emptyBodyText);
+}
+
+QCoro::Task<Result<qint64>> PlayerPersonalTrackerApi::startLiveSession(QString activityType,
+                                                                       std::optional<qint64> batteryPercent,
+                                                                       std::optional<qint64> clubId, QString deviceName,
+                                                                       QString deviceUuid, bool fieldRequired,
+                                                                       qint64 playerId, QString source, qint64 teamId,
+                                                                       qint64 userId)
+{
+    const QCborMap body{{QStringLiteral("club_id"), orNull(clubId)},
+                        {QStringLiteral("team_id"), teamId},
+                        {QStringLiteral("user_id"), userId},
+                        {QStringLiteral("owner_user_id"), userId},
+                        {QStringLiteral("player_id"), playerId},
+                        {QStringLiteral("device_uuid"), deviceUuid},
+                        {QStringLiteral("device_name"), deviceName},
+                        {QStringLiteral("source"), source},
+                        {QStringLiteral("activity_type"), activityType},
+                        {QStringLiteral("field_required"), fieldRequired ? 1 : 0},
+                        {QStringLiteral("battery_percent"), orNull(batteryPercent)},
+                        {QStringLiteral("personal_session"), 1},
+                        {QStringLiteral("started_by_role"), QStringLiteral("player")},
+                        {QStringLiteral("notify_coach"), 1}};
+    const auto reply = co_await post(QStringLiteral("/player_start_live_session.php"), body);
+    if (!reply)
+        co_return Result<qint64>::failure(reply.error());
+    co_return json::wholeByText(json::firstPresent(*reply, {u"live_session_id", u"id"})).value_or(0);
+}
+
+QCoro::Task<Result<QCborMap>> PlayerPersonalTrackerApi::stopLiveSession(qint64 liveSessionId, qint64 teamId,
+                                                                        qint64 userId)
+{
+    const QCborMap body{{QStringLiteral("live_session_id"), liveSessionId},
+                        {QStringLiteral("team_id"), teamId},
+                        {QStringLiteral("owner_user_id"), userId},
+                        {QStringLiteral("create_final_session"), 1},
+                        {QStringLiteral("notify_coach"), 1}};
+    co_return co_await post(QStringLiteral("/player_stop_live_session.php"), body);
+}
+
+QCoro::Task<Status> PlayerPersonalTrackerApi::heartbeatLiveSession(qint64 liveSessionId, QCborMap snapshot,
+                                                                   QString statusText, qint64 teamId, qint64 userId)
+{
+    QCborMap body{{QStringLiteral("live_session_id"), liveSessionId},
+                  {QStringLiteral("team_id"), teamId},
+                  {QStringLiteral("owner_user_id"), userId},
+                  {QStringLiteral("status_text"), statusText}};
+    if (const QCborValue activity = snapshot.value(QStringLiteral("activity_type")); json::isPresent(activity))
+        body.insert(QStringLiteral("activity_type"), activity);
+    body.insert(QStringLiteral("snapshot"), snapshot);
+    co_return statusOf(co_await post(QStringLiteral("/player_heartbeat_live_session.php"), body));
+}
+
+QCoro::Task<Result<QCborMap>> PlayerPersonalTrackerApi::saveHeartRateSample(QString activityType,
+                                                                            std::optional<qint64> clubId,
+                                                                            qint64 liveSessionId, qint64 playerId,
+                                                                            const HeartRateSample &sample,
+                                                                            qint64 teamId, qint64 userId)
+{
+    QCborMap body{{QStringLiteral("club_id"), orNull(clubId)},
+                  {QStringLiteral("team_id"), teamId},
+                  {QStringLiteral("owner_user_id"), userId},
+                  {QStringLiteral("player_id"), playerId},
+                  {QStringLiteral("live_session_id"), liveSessionId}};
+    appendHeartRateFields(body, sample);
+    body.insert(QStringLiteral("personal_session"), 1);
+    if (const QString activity = activityType.trimmed(); !activity.isEmpty())
+        body.insert(QStringLiteral("activity_type"), activity);
+    co_return co_await post(QStringLiteral("/player_save_heart_rate_sample.php"), body);
+}
+
+QCoro::Task<Result<QCborMap>> PlayerPersonalTrackerApi::saveLivePoint(std::optional<QString> activityType,
+                                                                      TrackerLivePointPayload payload, qint64 userId)
+{
+    QCborMap body = payload.toJson();
+    body.insert(QStringLiteral("owner_user_id"), userId);
+    body.insert(QStringLiteral("personal_session"), 1);
+    body.insert(QStringLiteral("activity_type"), orNull(activityType));
+    co_return co_await post(QStringLiteral("/player_save_live_point.php"), body);
+}
+
+QCoro::Task<Result<QCborMap>> PlayerPersonalTrackerApi::updateSessionEnvironment(qint64 liveSessionId, double latitude,
+                                                                                 double longitude)
+{
+    const QCborMap body{{QStringLiteral("live_session_id"), liveSessionId},
+                        {QStringLiteral("latitude"), latitude},
+                        {QStringLiteral("longitude"), longitude}};
+    co_return co_await post(QStringLiteral("/player_update_session_environment.php"), body);
+}
+
+QCoro::Task<Result<QList<TrackerLiveSessionModel>>> PlayerPersonalTrackerApi::loadPlayerLiveState(qint64 playerId,
+                                                                                                 qint64 teamId,
+                                                                                                 qint64 userId)
+{
+    const QList<QPair<QString, QString>> query{
+        {QStringLiteral("team_id"), QString::number(teamId)},
+        {QStringLiteral("owner_user_id"), QString::number(userId)},
+        {QStringLiteral("player_id"), QString::number(playerId)},
+    };
+    const auto reply = co_await get(QStringLiteral("/player_get_live_state.php"), query);
+    if (!reply)
+        co_return Result<QList<TrackerLiveSessionModel>>::failure(reply.error());
+    const QCborValue rows = reply->value(QStringLiteral("sessions"));
+    if (json::isPresent(rows) && !rows.isArray())
+        co_return Result<QList<TrackerLiveSessionModel>>::failure(
+            QStringLiteral("Некорректный ответ сервера: сессии не список"));
+    QList<TrackerLiveSessionModel> sessions;
+    for (const QCborMap &row : json::objectElements(rows))
+        sessions.append(TrackerLiveSessionModel::fromJson(row));
+    co_return sessions;
 }
 
 QCoro::Task<Result<QList<QCborMap>>> PlayerPersonalTrackerApi::loadSessions(int limit, qint64 playerId, qint64 teamId,

@@ -142,6 +142,41 @@ QCborArray rowsOfPlayer(const QCborArray &rows, qint64 playerId)
     return kept;
 }
 
+// The body's object: trimmed and read from its first "{" (whatever stands before it, a PHP
+// notice or a BOM, is skipped).
+Result<QCborMap> replyObject(const HttpResponse &response, const QString &emptyBodyMessage)
+{
+    if (!response.hasReply())
+        return failed<QCborMap>(ApiReply::transportMessage(response));
+
+    const QString body = response.text().trimmed();
+    if (body.isEmpty())
+        return failed<QCborMap>(emptyBodyMessage);
+    const qsizetype start = body.indexOf(u'{');
+    if (start < 0)
+        return failed<QCborMap>(QStringLiteral("Сервер вернул не JSON: ") + body);
+
+    QString parseError;
+    const auto document = OrderedJson::parse(QStringView(body).mid(start).toUtf8(), &parseError);
+    if (!document)
+        return failed<QCborMap>(QStringLiteral("Сервер вернул повреждённый JSON (%1)").arg(parseError));
+    return document->toMap();
+}
+
+// "message" (default "Ошибка API"), then ": " and the trimmed "error" when there is one.
+QString replyErrorText(const QCborMap &object)
+{
+    const QCborValue messageValue = object.value(QStringLiteral("message"));
+    QString message = json::isPresent(messageValue) ? tracker_json::scalarTextOr(messageValue) : QStringLiteral("Ошибка API");
+    const QString detail = tracker_json::scalarTextOr(object.value(QStringLiteral("error"))).trimmed();
+    if (!detail.isEmpty())
+        message += QStringLiteral(": ") + detail;
+    // A refusal must never read as success to a caller that looks at the text.
+    if (message.trimmed().isEmpty())
+        message = QStringLiteral("Ошибка API");
+    return message;
+}
+
 } // namespace
 
 ZorevizIruApi::ZorevizIruApi()
@@ -172,37 +207,24 @@ Result<QCborMap> ZorevizIruApi::decodeReply(const HttpResponse &response)
 
 Result<QCborMap> ZorevizIruApi::decodeReply(const HttpResponse &response, const QString &emptyBodyMessage)
 {
-    if (!response.hasReply())
-        return failed<QCborMap>(ApiReply::transportMessage(response));
-
-    const QString body = response.text().trimmed();
-    if (body.isEmpty())
-        return failed<QCborMap>(emptyBodyMessage);
-    // Whatever stands before the object (a PHP notice, a BOM) is skipped.
-    const qsizetype start = body.indexOf(u'{');
-    if (start < 0)
-        return failed<QCborMap>(QStringLiteral("Сервер вернул не JSON: ") + body);
-
-    QString parseError;
-    const auto document = OrderedJson::parse(QStringView(body).mid(start).toUtf8(), &parseError);
-    if (!document)
-        return failed<QCborMap>(QStringLiteral("Сервер вернул повреждённый JSON (%1)").arg(parseError));
-
-    const QCborMap object = document->toMap();
-    const QCborValue status = object.value(QStringLiteral("status"));
-    if (object.value(QStringLiteral("success")).isFalse() || (status.isString() && status.toString() == u"error")) {
-        const QCborValue messageValue = object.value(QStringLiteral("message"));
-        QString message =
-            json::isPresent(messageValue) ? tracker_json::scalarTextOr(messageValue) : QStringLiteral("Ошибка API");
-        const QString detail = tracker_json::scalarTextOr(object.value(QStringLiteral("error"))).trimmed();
-        if (!detail.isEmpty())
-            message += QStringLiteral(": ") + detail;
-        // A refusal must never read as success to a caller that looks at the text.
-        if (message.trimmed().isEmpty())
-            message = QStringLiteral("Ошибка API");
-        return failed<QCborMap>(message);
-    }
+    const Result<QCborMap> object = replyObject(response, emptyBodyMessage);
+    if (!object)
+        return object;
+    const QCborValue status = object->value(QStringLiteral("status"));
+    if (object->value(QStringLiteral("success")).isFalse() || (status.isString() && status.toString() == u"error"))
+        return failed<QCborMap>(replyErrorText(*object));
     return object;
+}
+
+Result<QCborMap> ZorevizIruApi::decodeLiveReply(const HttpResponse &response, const QString &emptyBodyMessage)
+{
+    if (!response.hasReply() || response.status < 400)
+        return decodeReply(response, emptyBodyMessage);
+    const Result<QCborMap> object = replyObject(response, emptyBodyMessage);
+    if (object && (json::isPresent(object->value(QStringLiteral("message")))
+                   || !tracker_json::scalarTextOr(object->value(QStringLiteral("error"))).trimmed().isEmpty()))
+        return failed<QCborMap>(replyErrorText(*object));
+    return failed<QCborMap>(QStringLiteral("Сервер ответил ошибкой HTTP %1").arg(response.status));
 }
 
 QCoro::Task<Result<QCborMap>> ZorevizIruApi::get(QUrl url)

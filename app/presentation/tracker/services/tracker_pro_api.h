@@ -136,6 +136,10 @@ public:
     // trimmed "error"). `emptyBodyMessage` is the text for a blank body.
     static Result<QCborMap> decodeReply(const HttpResponse &response, const QString &emptyBodyMessage);
     static Result<QCborMap> decodeReply(const HttpResponse &response);
+    // The same envelope for the live clients, where a refused write must never count as
+    // stored: a status from 400 fails too, with the body's error text ("message", then ": "
+    // and "error") when its object carries one, else "Сервер ответил ошибкой HTTP " + status.
+    static Result<QCborMap> decodeLiveReply(const HttpResponse &response, const QString &emptyBodyMessage);
 
     // Keeps a session's points when a reply also holds points of other players or sessions;
     // see the definition for the rules.

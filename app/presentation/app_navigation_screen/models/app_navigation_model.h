@@ -1,0 +1,6 @@
+#pragma once
+
+// The kit index's model: it holds nothing.
+struct AppNavigationModel
+{
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+// The splash page's model: it holds nothing.
+struct SplashModel
+{
+};
