@@ -20,4 +20,4 @@ velmoranda_app_module(NAME tracker_report_export
     presentation/tracker/reports/tracker_export_payload.cpp presentation/tracker/reports/tracker_export_payload.h
     presentation/tracker/reports/tracker_export_viewer.cpp presentation/tracker/reports/tracker_export_viewer.h
   DEPENDS app_tracker_reports app_core velmoranda_toolkit velmoranda_platform_api velmoranda_engine
-  QT Gui Widgets Pdf PdfWidgets Network)
+  QT Gui Widgets Concurrent Pdf PdfWidgets Network)

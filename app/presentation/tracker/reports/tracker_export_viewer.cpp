@@ -421,11 +421,14 @@ QCoro::Task<> TrackerExportViewer::savePdf()
     refreshSaveButtons();
     const TrackerExportPayload payload = *m_payload;
 
-    const QByteArray bytes = payload.kind == TrackerExportPayload::Kind::Pdf
-                                 ? payload.bytes
-                                 : co_await tracker_export::loadPdfForSave(m_uri);
-    if (!guard)
-        co_return;
+    // No `?:` with a co_await in one branch: GCC 12 gets that expression's temporaries wrong
+    // and released the PDF's bytes once too often.
+    QByteArray bytes = payload.bytes;
+    if (payload.kind != TrackerExportPayload::Kind::Pdf) {
+        bytes = co_await tracker_export::loadPdfForSave(m_uri);
+        if (!guard)
+            co_return;
+    }
     if (!bytes.isEmpty()) {
         auto *dialog = engine::PluginRegistry::instance().facility<platform::SaveDialog>();
         if (!dialog) {

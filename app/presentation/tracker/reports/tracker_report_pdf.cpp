@@ -5,6 +5,10 @@
 #include "presentation/tracker/reports/tracker_report_svg_picture.h"
 #include "presentation/tracker/reports/tracker_training_report_models.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -382,8 +386,15 @@ Result<QByteArray> TrackerReportPdf::render(const TrackerTrainingReport &report,
 QCoro::Task<Result<QByteArray>> TrackerReportPdf::build(TrackerTrainingReport report, QHash<QString, QString> charts,
                                                         QStringList sections)
 {
-    // Runs on the interface thread: handing the work to QtConcurrent and awaiting it
-    // corrupted the heap in this build (Qt 6.4, QCoro 0.8), so it stays here until that is
-    // understood.
-    co_return render(report, charts, sections);
+    // Registers the fonts here, on the interface thread, before the worker sets any text.
+    TrackerReportPdfFonts::regular();
+    TrackerReportPdfFonts::bold();
+    // The job and its future are named locals, not temporaries inside the co_await: GCC 12
+    // mishandles the lifetime of temporaries built within a co_await expression.
+    auto job = [report = std::move(report), charts = std::move(charts), sections = std::move(sections)] {
+        return render(report, charts, sections);
+    };
+    QFuture<Result<QByteArray>> rendered = QtConcurrent::run(std::move(job));
+    Result<QByteArray> document = co_await rendered;
+    co_return document;
 }

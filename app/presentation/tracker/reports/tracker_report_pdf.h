@@ -18,14 +18,15 @@ struct TrackerTrainingReport;
 // `charts` maps a chart key ("route", "speed", "heatmap", "hr", "radar", "microcycle",
 // "route:<player>", "speed:<player>", the player being the id, or the name without one) to
 // the SVG of a printable chart; a missing or empty chart shows its figure's note. `sections`
-// are section ids (empty: every section). The build fails when a chart's SVG cannot be read.
+// are section ids (empty: every section). Layout and writing run off the interface thread;
+// the build fails when a chart's SVG cannot be read.
 class TrackerReportPdf
 {
 public:
     static QCoro::Task<Result<QByteArray>> build(TrackerTrainingReport report, QHash<QString, QString> charts,
                                                  QStringList sections);
 
-    // The same work, returning when done.
+    // The same work on the calling thread (the fonts must have been registered).
     static Result<QByteArray> render(const TrackerTrainingReport &report, const QHash<QString, QString> &charts,
                                      const QStringList &sections);
 };
