@@ -27,4 +27,5 @@ void RegisterGeneratedPlugins(engine::PluginRegistry &registry)
     registerPlugin<platform::ClipboardPlugin>(registry);           // clipboard
     registerPlugin<platform::FileDialogsPlugin>(registry);         // file pickers
     registerPlugin<platform::WebViewPlugin>(registry);             // 33: web view
+    registerPlugin<platform::SaveDialogPlugin>(registry);          // save dialog
 }

@@ -71,4 +71,11 @@ struct WebViewPlugin
     static void registerWith(engine::PluginRegistrar &registrar);
 };
 
+// The save dialog that writes a file where the user chooses.
+struct SaveDialogPlugin
+{
+    static constexpr const char *key = "SaveDialogPlugin";
+    static void registerWith(engine::PluginRegistrar &registrar);
+};
+
 } // namespace platform
