@@ -4,7 +4,6 @@
 #include "routes/app_routes.h"
 #include "tests/support/widget_helpers.h"
 #include "toolkit/navigator.h"
-#include "toolkit/snack_bar.h"
 
 namespace periphery_testing {
 
@@ -43,14 +42,12 @@ void RouteFixture::storeUserId(qint64 id)
 
 QString RouteFixture::noticeTitle() const
 {
-    auto *bar = toolkit::SnackBar::current(window);
-    return bar ? bar->title() : QString();
+    return testing::noticeTitle(window);
 }
 
 QString RouteFixture::noticeMessage() const
 {
-    auto *bar = toolkit::SnackBar::current(window);
-    return bar ? bar->message() : QString();
+    return testing::noticeMessage(window);
 }
 
 } // namespace periphery_testing

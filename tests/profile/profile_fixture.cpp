@@ -8,7 +8,6 @@
 #include "tests/support/widget_helpers.h"
 #include "toolkit/dependency_registry.h"
 #include "toolkit/navigator.h"
-#include "toolkit/snack_bar.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -55,14 +54,12 @@ void RouteFixture::open(const QString &route)
 
 QString RouteFixture::noticeTitle() const
 {
-    auto *bar = toolkit::SnackBar::current(window);
-    return bar ? bar->title() : QString();
+    return testing::noticeTitle(window);
 }
 
 QString RouteFixture::noticeMessage() const
 {
-    auto *bar = toolkit::SnackBar::current(window);
-    return bar ? bar->message() : QString();
+    return testing::noticeMessage(window);
 }
 
 QList<QWidget *> RouteFixture::visible(const QString &objectName) const

@@ -1,6 +1,7 @@
 #include "tests/support/widget_helpers.h"
 
 #include "toolkit/bottom_sheet.h"
+#include "toolkit/snack_bar.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -58,6 +59,18 @@ QWidget *showInWindow(QWidget *content, QSize size)
     window->resize(size);
     window->show();
     return window;
+}
+
+QString noticeTitle(const QWidget *context)
+{
+    const auto *bar = toolkit::SnackBar::current(context);
+    return bar ? bar->title() : QString();
+}
+
+QString noticeMessage(const QWidget *context)
+{
+    const auto *bar = toolkit::SnackBar::current(context);
+    return bar ? bar->message() : QString();
 }
 
 } // namespace testing

@@ -29,5 +29,9 @@ void typeInto(QLineEdit *edit, const QString &text);
 void dragSheet(QWidget *grip, int dy);
 // A shown top-level window of the given size that holds `content`.
 QWidget *showInWindow(QWidget *content, QSize size = QSize(1024, 768));
+// The title and the message of the notice shown in the window of `context`; empty when no
+// notice is on screen.
+QString noticeTitle(const QWidget *context);
+QString noticeMessage(const QWidget *context);
 
 } // namespace testing
