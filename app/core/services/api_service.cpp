@@ -34,6 +34,5 @@ QCoro::Task<bool> ApiService::addClass(QString name, qint64 schoolId, QString sp
         co_return false;
     }
     qDebug().noquote() << u"🔁 Ответ сервера (addClass): "_s + QString::fromUtf8(OrderedJson::write(*reply));
-    const QCborValue success = reply->isMap() ? reply->toMap().value(u"success"_s) : QCborValue();
-    co_return response.status == 200 && success.isBool() && success.toBool();
+    co_return response.status == 200 && reply->isMap() && reply->toMap().value(u"success"_s).isTrue();
 }

@@ -161,8 +161,7 @@ QCoro::Task<> InnovationHistoryScreen::load(InnovationKind kind, bool reset)
     else
         entry.list->append(records);
     // Only the JSON value true says there is more.
-    const QCborValue more = reply->value(u"has_more"_s);
-    const bool hasMore = more.isBool() && more.toBool();
+    const bool hasMore = reply->value(u"has_more"_s).isTrue();
     entry.page = hasMore ? page + 1 : page;
     entry.list->setHasMore(hasMore);
     Q_EMIT loadFinished(kind, true);

@@ -15,28 +15,16 @@ namespace {
 
 constexpr auto tag = "[SCHOOLS]";
 
-std::optional<QCborValue> decoded(const HttpResponse &response)
+// The reply's JSON object, whatever its status; nothing when no reply or no object came.
+std::optional<QCborMap> replyObject(const HttpResponse &response)
 {
-    return response.hasReply() ? OrderedJson::parse(response.body) : std::nullopt;
+    return response.hasReply() ? json::parseObject(response.body) : std::nullopt;
 }
 
-// "Сетевая ошибка: " with the HTTP layer's text for an exchange that brought no JSON.
+// "Сетевая ошибка: " with the HTTP layer's text for an exchange that brought no JSON object.
 QString networkError(const HttpResponse &response)
 {
-    QString text = ApiReply::transportMessage(response);
-    if (text.isEmpty()) {
-        const auto failure = !response.isHttpSuccess() ? ApiReply::Failure::HttpStatus
-            : response.body.trimmed().isEmpty()          ? ApiReply::Failure::Empty
-            : response.looksLikeHtml()                   ? ApiReply::Failure::Html
-                                                         : ApiReply::Failure::NotJson;
-        text = ApiReply::messageFor(failure, response.status);
-    }
-    return u"Сетевая ошибка: "_s + text;
-}
-
-bool isTrue(const QCborValue &value)
-{
-    return value.isBool() && value.toBool();
+    return u"Сетевая ошибка: "_s + ApiReply::objectFromResponse(response).message();
 }
 
 // A text of the reply to show, or `fallback` when it has none.
@@ -49,7 +37,7 @@ QString replyText(const QCborMap &reply, QStringView key, const QString &fallbac
 QCoro::Task<Result<QList<QCborMap>>> fetchList(QUrl url, QueryItems query, QString failureText)
 {
     const HttpResponse response = co_await HttpClient::get(url, std::move(query), SchoolsApi::timeLimit);
-    const std::optional<QCborValue> document = decoded(response);
+    const std::optional<QCborValue> document = response.hasReply() ? OrderedJson::parse(response.body) : std::nullopt;
     if (response.status != 200 || !document || !document->isArray()) {
         qDebug().noquote() << tag << url.path() << "failed:"
                            << (response.hasReply() ? u"status %1"_s.arg(response.status) : response.errorText);
@@ -91,13 +79,12 @@ QCoro::Task<Status> SchoolsApi::addSchool(SchoolDraft school, qint64 trainerId)
     body.insert(u"sport_type"_s, school.sportType);
     body.insert(u"trainer_id"_s, trainerId);
     const HttpResponse response = co_await HttpClient::postJson(Endpoints::api(u"add_school.php"), body, timeLimit);
-    const std::optional<QCborValue> document = decoded(response);
-    if (!document || !document->isMap())
+    const std::optional<QCborMap> reply = replyObject(response);
+    if (!reply)
         co_return Status::failure(networkError(response));
-    const QCborMap reply = document->toMap();
-    if (isTrue(reply.value(u"success"_s)))
+    if (reply->value(u"success"_s).isTrue())
         co_return success();
-    co_return Status::failure(replyText(reply, u"error", u"Не удалось добавить школу"_s));
+    co_return Status::failure(replyText(*reply, u"error", u"Не удалось добавить школу"_s));
 }
 
 QCoro::Task<Status> SchoolsApi::updateSchool(QString schoolId, SchoolDraft school)
@@ -109,16 +96,15 @@ QCoro::Task<Status> SchoolsApi::updateSchool(QString schoolId, SchoolDraft schoo
                             {u"address"_s, school.address},
                             {u"description"_s, school.description}};
     const HttpResponse response = co_await HttpClient::postForm(Endpoints::api(u"update_school.php"), fields, timeLimit);
-    const std::optional<QCborValue> document = decoded(response);
-    if (response.status != 200 || !document || !document->isMap()) {
+    const std::optional<QCborMap> reply = replyObject(response);
+    if (response.status != 200 || !reply) {
         qDebug().noquote() << tag << "update failed:"
                            << (response.hasReply() ? u"status %1"_s.arg(response.status) : response.errorText);
         co_return Status::failure(u"Ошибка при обновлении школы"_s);
     }
-    const QCborMap reply = document->toMap();
-    if (isTrue(reply.value(u"success"_s)))
+    if (reply->value(u"success"_s).isTrue())
         co_return success();
-    co_return Status::failure(replyText(reply, u"message", u"Ошибка"_s));
+    co_return Status::failure(replyText(*reply, u"message", u"Ошибка"_s));
 }
 
 QCoro::Task<Status> SchoolsApi::addStudent(StudentDraft student, qint64 schoolId, qint64 classId)
@@ -134,12 +120,11 @@ QCoro::Task<Status> SchoolsApi::addStudent(StudentDraft student, qint64 schoolId
     const HttpResponse response = co_await HttpClient::postJson(Endpoints::api(u"add_student.php"), body, timeLimit);
     if (response.hasReply() && response.status != 200)
         co_return Status::failure(u"Ошибка сервера: "_s + QString::number(response.status));
-    const std::optional<QCborValue> document = decoded(response);
-    if (!document || !document->isMap())
+    const std::optional<QCborMap> reply = replyObject(response);
+    if (!reply)
         co_return Status::failure(networkError(response));
-    const QCborMap reply = document->toMap();
-    const QCborValue status = reply.value(u"status"_s);
+    const QCborValue status = reply->value(u"status"_s);
     if (status.isString() && status.toString() == u"success")
         co_return success();
-    co_return Status::failure(replyText(reply, u"message", u"Не удалось добавить ученика"_s));
+    co_return Status::failure(replyText(*reply, u"message", u"Не удалось добавить ученика"_s));
 }
