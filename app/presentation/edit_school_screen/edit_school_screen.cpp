@@ -16,10 +16,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString textOr(const QCborMap &record, QStringView key, const QString &fallback = {})
+// The value as sent, empty when it is missing or null.
+QString textOf(const QCborMap &record, QStringView key)
 {
-    const QCborValue value = record.value(key);
-    return json::isPresent(value) ? json::textForm(value) : fallback;
+    return json::textOf(record.value(key)).value_or(QString());
 }
 
 } // namespace
@@ -39,8 +39,9 @@ EditSchoolScreen::EditSchoolScreen(QCborMap school, QWidget *parent)
     auto *content = new QWidget();
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
-    m_form = new SchoolForm({textOr(m_school, u"name"), textOr(m_school, u"sport_type", schoolSportTypes().first()),
-                             textOr(m_school, u"address"), textOr(m_school, u"description")},
+    const QString sport = json::textOf(m_school.value(u"sport_type"_s)).value_or(schoolSportTypes().first());
+    m_form = new SchoolForm({textOf(m_school, u"name"), sport, textOf(m_school, u"address"),
+                             textOf(m_school, u"description")},
                             {u"введите название школы"_s, QString(), u"введите адрес"_s, u"введите описание"_s},
                             content);
     column->addWidget(m_form);

@@ -13,8 +13,7 @@ namespace {
 // The value as sent, or `fallback` when it is missing or null.
 QString valueOr(const QCborMap &record, QStringView key, const QString &fallback)
 {
-    const QCborValue value = record.value(key);
-    return json::isPresent(value) ? json::textForm(value) : fallback;
+    return json::textOf(record.value(key)).value_or(fallback);
 }
 
 QString zonesLine(const QCborMap &item)

@@ -21,8 +21,7 @@ QCoro::Task<std::optional<qint64>> ClassChoice::choose(QWidget *anchor, QList<QC
     AppTypography::subsectionTitle().applyTo(title);
     column->addWidget(title);
     for (int i = 0; i < classes.size(); ++i) {
-        const QCborValue name = classes.at(i).value(u"name"_s);
-        QString label = json::isPresent(name) ? json::textForm(name) : u"Без названия"_s;
+        QString label = json::textOf(classes.at(i).value(u"name"_s)).value_or(u"Без названия"_s);
         // A button reads "&" as a shortcut mark; a class name shows as it came.
         auto *option = new QPushButton(label.replace(u'&', u"&&"_s), content);
         option->setObjectName(u"classChoiceOption"_s);

@@ -37,12 +37,6 @@ QLabel *plainLabel(const QString &text, const QString &objectName)
     return label;
 }
 
-QString textOr(const QCborMap &record, QStringView key, const QString &fallback)
-{
-    const QCborValue value = record.value(key);
-    return json::isPresent(value) ? json::textForm(value) : fallback;
-}
-
 // A round action with its caption below.
 QWidget *cardAction(const QString &objectName, const QString &icon, const QString &caption)
 {
@@ -184,7 +178,8 @@ QWidget *MySchoolsScreen::schoolCard(const QCborMap &school)
 
     auto *top = new QHBoxLayout();
     top->addWidget(new QLabel(u"🏫"_s, card));
-    auto *nameLabel = plainLabel(textOr(school, u"name", u"Без названия"_s), u"schoolName"_s);
+    const QString name = json::textOf(school.value(u"name"_s)).value_or(u"Без названия"_s);
+    auto *nameLabel = plainLabel(name, u"schoolName"_s);
     AppTypography::itemTitle().applyTo(nameLabel);
     top->addWidget(nameLabel, 1);
     auto *edit = new QToolButton(card);
@@ -194,7 +189,8 @@ QWidget *MySchoolsScreen::schoolCard(const QCborMap &school)
     top->addWidget(edit);
     column->addLayout(top);
 
-    column->addWidget(plainLabel(u"Вид спорта: "_s + textOr(school, u"sport_type", u"Не указан"_s), u"schoolSport"_s));
+    const QString sport = json::textOf(school.value(u"sport_type"_s)).value_or(u"Не указан"_s);
+    column->addWidget(plainLabel(u"Вид спорта: "_s + sport, u"schoolSport"_s));
 
     auto *actions = new QHBoxLayout();
     QWidget *addClass = cardAction(u"schoolAddClass"_s, u"👥"_s, u"Класс"_s);
