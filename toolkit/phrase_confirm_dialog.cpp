@@ -1,6 +1,7 @@
 #include "toolkit/phrase_confirm_dialog.h"
 
 #include "toolkit/content_dialog.h"
+#include "toolkit/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,12 +14,10 @@ namespace toolkit {
 
 namespace {
 
-QLabel *plainLabel(const QString &text, const QString &objectName, QWidget *parent)
+// A line of the dialog; a line the caller left empty takes no room.
+QLabel *line(const QString &text, const QString &objectName, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel *label = plainLabel(text, objectName, parent);
     label->setVisible(!text.isEmpty());
     return label;
 }
@@ -31,17 +30,17 @@ QWidget *makeContent(const PhraseConfirmOptions &options)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
 
-    auto *title = plainLabel(options.title, QStringLiteral("phraseConfirmTitle"), content);
+    auto *title = line(options.title, QStringLiteral("phraseConfirmTitle"), content);
     QFont titleFont = title->font();
     titleFont.setWeight(QFont::Black);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
     title->setFont(titleFont);
     layout->addWidget(title);
-    auto *warning = plainLabel(options.warning, QStringLiteral("phraseConfirmWarning"), content);
+    auto *warning = line(options.warning, QStringLiteral("phraseConfirmWarning"), content);
     warning->setStyleSheet(QStringLiteral("color: %1;").arg(options.warningColor.name()));
     layout->addWidget(warning);
     layout->addSpacing(6);
-    auto *prompt = plainLabel(options.prompt, QStringLiteral("phraseConfirmPrompt"), content);
+    auto *prompt = line(options.prompt, QStringLiteral("phraseConfirmPrompt"), content);
     QFont promptFont = prompt->font();
     promptFont.setWeight(QFont::DemiBold);
     prompt->setFont(promptFont);

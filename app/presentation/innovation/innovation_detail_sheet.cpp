@@ -2,6 +2,7 @@
 
 #include "core/theme/app_typography.h"
 #include "toolkit/bottom_sheet.h"
+#include "toolkit/plain_label.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,13 +13,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel *plainLabel(const QString &text, const QString &objectName, QWidget *parent)
+// Server values, shown as they came and selectable.
+QLabel *valueLabel(const QString &text, const QString &objectName, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    // Server values are shown as they came, never read as markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel *label = toolkit::plainLabel(text, objectName, parent);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -32,16 +30,16 @@ InnovationDetailView::InnovationDetailView(const innovation_texts::Detail &detai
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 8, 16, 16);
     layout->setSpacing(8);
-    auto *title = plainLabel(detail.title, u"innovationDetailTitle"_s, this);
+    auto *title = valueLabel(detail.title, u"innovationDetailTitle"_s, this);
     AppTypography::sectionTitle().applyTo(title);
     layout->addWidget(title);
     for (const QString &line : detail.lines)
-        layout->addWidget(plainLabel(line, u"innovationDetailLine"_s, this));
+        layout->addWidget(valueLabel(line, u"innovationDetailLine"_s, this));
     if (detail.body) {
         auto *divider = new QFrame(this);
         divider->setFrameShape(QFrame::HLine);
         layout->addWidget(divider);
-        layout->addWidget(plainLabel(*detail.body, u"innovationDetailBody"_s, this));
+        layout->addWidget(valueLabel(*detail.body, u"innovationDetailBody"_s, this));
         layout->addSpacing(12);
     }
     layout->addStretch();

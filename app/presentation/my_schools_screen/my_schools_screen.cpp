@@ -11,6 +11,7 @@
 #include "presentation/my_schools_screen/schools_api.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/navigator.h"
+#include "toolkit/plain_label.h"
 #include "toolkit/snack_bar.h"
 #include "widgets/sign_in_prompt.h"
 
@@ -28,14 +29,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QLabel *plainLabel(const QString &text, const QString &objectName)
-{
-    auto *label = new QLabel(text);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText); // school names come from the server
-    return label;
-}
 
 // A round action with its caption below.
 QWidget *cardAction(const QString &objectName, const QString &icon, const QString &caption)
@@ -179,7 +172,7 @@ QWidget *MySchoolsScreen::schoolCard(const QCborMap &school)
     auto *top = new QHBoxLayout();
     top->addWidget(new QLabel(u"🏫"_s, card));
     const QString name = json::textOf(school.value(u"name"_s)).value_or(u"Без названия"_s);
-    auto *nameLabel = plainLabel(name, u"schoolName"_s);
+    auto *nameLabel = toolkit::plainLabel(name, u"schoolName"_s, card, toolkit::TextWrap::None);
     AppTypography::itemTitle().applyTo(nameLabel);
     top->addWidget(nameLabel, 1);
     auto *edit = new QToolButton(card);
@@ -190,7 +183,7 @@ QWidget *MySchoolsScreen::schoolCard(const QCborMap &school)
     column->addLayout(top);
 
     const QString sport = json::textOf(school.value(u"sport_type"_s)).value_or(u"Не указан"_s);
-    column->addWidget(plainLabel(u"Вид спорта: "_s + sport, u"schoolSport"_s));
+    column->addWidget(toolkit::plainLabel(u"Вид спорта: "_s + sport, u"schoolSport"_s, card, toolkit::TextWrap::None));
 
     auto *actions = new QHBoxLayout();
     QWidget *addClass = cardAction(u"schoolAddClass"_s, u"👥"_s, u"Класс"_s);
