@@ -68,15 +68,17 @@ int BottomSheet::lowerBound() const
 
 int BottomSheet::restingHeight() const
 {
-    const QSize window = parentWidget()->size();
+    return restingHeight(parentWidget()->size());
+}
+
+int BottomSheet::restingHeight(const QSize &window) const
+{
     return m_heightShare ? qRound(*m_heightShare * window.height()) : startingHeight(window);
 }
 
 QRect BottomSheet::targetRect(const QSize &window) const
 {
-    const int height = m_dragStartY ? m_dragHeight
-        : m_heightShare             ? qRound(*m_heightShare * window.height())
-                                    : startingHeight(window);
+    const int height = m_dragStartY ? m_dragHeight : restingHeight(window);
     const int w = width(window);
     return QRect((window.width() - w) / 2, window.height() - height, w, height);
 }

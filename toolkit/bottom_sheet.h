@@ -48,6 +48,7 @@ private:
     int windowHeight() const;
     int width(const QSize &window) const;
     int startingHeight(const QSize &window) const;
+    int restingHeight(const QSize &window) const;
     int lowerBound() const;
     int upperBound() const;
 
