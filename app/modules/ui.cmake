@@ -34,6 +34,7 @@ velmoranda_app_module(NAME ui
     widgets/kit_layout.cpp widgets/kit_layout.h
     widgets/page_title_bar.cpp widgets/page_title_bar.h
     widgets/placeholder_page.cpp widgets/placeholder_page.h
+    widgets/plain_label.cpp widgets/plain_label.h
     widgets/sign_in_prompt.cpp widgets/sign_in_prompt.h
     widgets/support_button.cpp widgets/support_button.h
     widgets/unit_glyph.cpp widgets/unit_glyph.h

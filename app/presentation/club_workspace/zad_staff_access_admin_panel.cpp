@@ -5,6 +5,7 @@
 #include "core/utils/pref_utils.h"
 #include "presentation/club_workspace/zad_staff_access_panel.h"
 #include "presentation/club_workspace/zad_staff_access_widgets.h"
+#include "widgets/plain_label.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -51,11 +52,9 @@ const QList<FilterChip> &filterChips()
     return chips;
 }
 
-QLabel *plainLabel(QWidget *parent, const QString &objectName, const QString &text, const QString &style = {})
+QLabel *styledLabel(QWidget *parent, const QString &objectName, const QString &text, const QString &style = {})
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(text, parent, objectName);
     if (!style.isEmpty())
         label->setStyleSheet(style);
     return label;
@@ -63,7 +62,7 @@ QLabel *plainLabel(QWidget *parent, const QString &objectName, const QString &te
 
 QLabel *initialsBadge(QWidget *parent, const QString &name, int size)
 {
-    auto *badge = plainLabel(parent, u"staffInitials"_s, staff_admin::initials(name),
+    auto *badge = styledLabel(parent, u"staffInitials"_s, staff_admin::initials(name),
                              u"background: #F3FAF6; color: #00A750; font-weight: bold; border-radius: %1px;"_s.arg(size / 2));
     badge->setFixedSize(size, size);
     badge->setAlignment(Qt::AlignCenter);
@@ -300,11 +299,11 @@ QWidget *ZadStaffAccessAdminPanel::buildHeader()
 {
     auto *header = new QWidget(m_content);
     auto *layout = new QHBoxLayout(header);
-    layout->addWidget(plainLabel(header, u"adminIcon"_s, u"🛡"_s, u"font-size: 20px;"_s));
+    layout->addWidget(styledLabel(header, u"adminIcon"_s, u"🛡"_s, u"font-size: 20px;"_s));
     auto *titles = new QVBoxLayout;
-    titles->addWidget(plainLabel(header, u"adminTitle"_s, u"Администрирование сотрудников"_s, u"font-weight: bold;"_s));
+    titles->addWidget(styledLabel(header, u"adminTitle"_s, u"Администрирование сотрудников"_s, u"font-weight: bold;"_s));
     const QString clubName = m_options.clubName.trimmed();
-    titles->addWidget(plainLabel(header, u"adminSubtitle"_s,
+    titles->addWidget(styledLabel(header, u"adminSubtitle"_s,
                                  clubName.isEmpty() ? u"Все команды клуба"_s : clubName + u" · все команды"_s,
                                  u"color: #8A9099;"_s));
     layout->addLayout(titles, 1);
@@ -330,10 +329,10 @@ QWidget *ZadStaffAccessAdminPanel::buildListColumn()
     for (const auto &[key, title] : {std::pair{u"Total"_s, u"Всего"_s}, std::pair{u"Active"_s, u"Активны"_s},
                                      std::pair{u"Pending"_s, u"Ожидают"_s}, std::pair{u"None"_s, u"Без ключа"_s}}) {
         auto *box = new QVBoxLayout;
-        auto *value = plainLabel(m_listColumn, u"adminCount"_s + key, u"0"_s, u"font-weight: bold; font-size: 16px;"_s);
+        auto *value = styledLabel(m_listColumn, u"adminCount"_s + key, u"0"_s, u"font-weight: bold; font-size: 16px;"_s);
         m_counters.insert(key, value);
         box->addWidget(value);
-        box->addWidget(plainLabel(m_listColumn, QString(), title, u"color: #8A9099; font-size: 11px;"_s));
+        box->addWidget(styledLabel(m_listColumn, QString(), title, u"color: #8A9099; font-size: 11px;"_s));
         counters->addLayout(box);
     }
     layout->addLayout(counters);
@@ -365,7 +364,7 @@ QWidget *ZadStaffAccessAdminPanel::buildListColumn()
     m_rowsLayout = new QVBoxLayout(m_rowsBox);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
-    m_emptyNote = plainLabel(m_rowsBox, u"adminEmpty"_s, u"Сотрудники не найдены"_s, u"color: #8A9099;"_s);
+    m_emptyNote = styledLabel(m_rowsBox, u"adminEmpty"_s, u"Сотрудники не найдены"_s, u"color: #8A9099;"_s);
     m_emptyNote->setAlignment(Qt::AlignCenter);
     m_rowsLayout->addWidget(m_emptyNote);
     m_rowsLayout->addStretch(1);
@@ -440,16 +439,16 @@ QPushButton *ZadStaffAccessAdminPanel::buildRow(const Member &member, const QStr
     layout->addWidget(initialsBadge(button, member.name, 36));
     auto *lines = new QVBoxLayout;
     lines->setSpacing(1);
-    lines->addWidget(plainLabel(button, u"staffAdminRowName"_s, member.name, u"font-weight: bold;"_s));
-    lines->addWidget(plainLabel(button, u"staffAdminRowRole"_s, role + u" · "_s + teamsLine(teamCount),
+    lines->addWidget(styledLabel(button, u"staffAdminRowName"_s, member.name, u"font-weight: bold;"_s));
+    lines->addWidget(styledLabel(button, u"staffAdminRowRole"_s, role + u" · "_s + teamsLine(teamCount),
                                 u"color: #8A9099;"_s));
     if (!member.email.isEmpty())
-        lines->addWidget(plainLabel(button, u"staffAdminRowEmail"_s, member.email, u"color: #8A9099;"_s));
+        lines->addWidget(styledLabel(button, u"staffAdminRowEmail"_s, member.email, u"color: #8A9099;"_s));
     layout->addLayout(lines, 1);
     const QString colour = staff_admin::statusColour(status);
-    auto *chip = plainLabel(button, u"staffAdminRowStatus"_s, staff_admin::statusTitle(status),
+    auto *chip = styledLabel(button, u"staffAdminRowStatus"_s, staff_admin::statusTitle(status),
                             u"color: %1; border: 1px solid %1; border-radius: 10px; padding: 2px 8px;"_s.arg(colour));
-    layout->addWidget(plainLabel(button, QString(), u"●"_s, u"color: %1;"_s.arg(colour)));
+    layout->addWidget(styledLabel(button, QString(), u"●"_s, u"color: %1;"_s.arg(colour)));
     layout->addWidget(chip);
     for (QLabel *label : button->findChildren<QLabel *>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -525,14 +524,14 @@ void ZadStaffAccessAdminPanel::refreshDetails()
     auto *layout = new QVBoxLayout(header);
     layout->setContentsMargins(0, 0, 0, 0);
     if (!member) {
-        layout->addWidget(plainLabel(header, u"adminNoSelection"_s, u"Выберите сотрудника"_s, u"color: #8A9099;"_s));
+        layout->addWidget(styledLabel(header, u"adminNoSelection"_s, u"Выберите сотрудника"_s, u"color: #8A9099;"_s));
     } else {
         const std::optional<QCborMap> reply = replyFor(member->userId);
         auto *identity = new QHBoxLayout;
         identity->addWidget(initialsBadge(header, member->name, 48));
         auto *lines = new QVBoxLayout;
-        lines->addWidget(plainLabel(header, u"adminDetailsName"_s, member->name, u"font-weight: bold; font-size: 16px;"_s));
-        lines->addWidget(plainLabel(header, u"adminDetailsRole"_s,
+        lines->addWidget(styledLabel(header, u"adminDetailsName"_s, member->name, u"font-weight: bold; font-size: 16px;"_s));
+        lines->addWidget(styledLabel(header, u"adminDetailsRole"_s,
                                     staff_admin::roleFor(*member, reply) + u" · "_s + member->email, u"color: #8A9099;"_s));
         identity->addLayout(lines, 1);
         layout->addLayout(identity);

@@ -4,6 +4,7 @@
 #include "widgets/custom_elevated_button.h"
 #include "widgets/custom_outlined_button.h"
 #include "widgets/flow_layout.h"
+#include "widgets/plain_label.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -36,8 +37,7 @@ BaseButton::Options compactButton()
 
 QLabel *plainLabel(QWidget *parent, const QString &text)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = ::plainLabel(text, parent);
     label->setWordWrap(true);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;

@@ -65,6 +65,7 @@ struct DangerBox
     BaseButton *confirm = nullptr;
 };
 
+// A plain-text label that wraps and lets clicks through to the row or button it sits on.
 QLabel *plainLabel(QWidget *parent, const QString &text = QString());
 QWidget *divider(QWidget *parent);
 // The header that opens and closes the body: briefcase, title, subtitle, status chip and arrow.

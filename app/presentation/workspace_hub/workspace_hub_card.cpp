@@ -2,6 +2,7 @@
 
 #include "core/theme/app_typography.h"
 #include "presentation/workspace_hub/workspace_hub_widgets.h"
+#include "widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

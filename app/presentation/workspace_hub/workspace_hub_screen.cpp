@@ -11,6 +11,7 @@
 #include "toolkit/clock.h"
 #include "toolkit/navigator.h"
 #include "toolkit/snack_bar.h"
+#include "widgets/plain_label.h"
 
 #include <QCborMap>
 #include <QHBoxLayout>

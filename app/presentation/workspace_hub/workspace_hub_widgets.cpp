@@ -2,7 +2,6 @@
 
 #include "widgets/custom_image_view.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -114,13 +113,6 @@ void IdentityImage::paintEvent(QPaintEvent *)
     painter.setBrush(paleGreen());
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
     paintDots(painter, QRectF(rect()).center(), darkGreen(), 1.0);
-}
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 } // namespace workspace_hub_widgets

@@ -4,7 +4,6 @@
 #include <QWidget>
 
 class CustomImageView;
-class QLabel;
 
 // The small views of the hub: its colours, the brand dots, the card picture with its brand
 // fallback, and plain text labels.
@@ -48,8 +47,5 @@ private:
     CustomImageView *m_picture = nullptr;
     bool m_circular;
 };
-
-// A text label that shows outside text as plain text.
-QLabel *plainLabel(const QString &text, QWidget *parent = nullptr);
 
 } // namespace workspace_hub_widgets

@@ -8,6 +8,7 @@
 #include "presentation/workspace_hub/workspace_hub_loader.h"
 #include "presentation/workspace_hub/workspace_hub_widgets.h"
 #include "toolkit/navigator.h"
+#include "widgets/plain_label.h"
 
 #include <QCborArray>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "presentation/workspace_os/trainer_project_records.h"
 #include "presentation/workspace_os/velmoranda_workspace_folder_icon.h"
 #include "presentation/workspace_os/velmoranda_workspace_icon.h"
+#include "presentation/workspace_os/workspace_page.h"
 #include "presentation/workspace_os/workspace_server_storage.h"
-#include "toolkit/navigator.h"
 
 #include <QCborValue>
 #include <QDialog>
@@ -74,10 +74,7 @@ TrainerSectionFolderBrowser::TrainerSectionFolderBrowser(Inputs inputs, QWidget 
     auto *backIcon = new VelmorandaWorkspaceIcon(VelmorandaWorkspaceIconKind::back, 20, QColor(0x29, 0x33, 0x2D), brandGreen, back);
     backIcon->move(2, 2);
     back->setFixedSize(24, 24);
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (auto *navigator = toolkit::Navigator::of(this); navigator && navigator->canPop())
-            navigator->pop();
-    });
+    connect(back, &QToolButton::clicked, this, [this] { closeWorkspacePage(this); });
     header->addWidget(back);
     header->addWidget(folderIcon(38, m_header));
     auto *titles = new QVBoxLayout;

@@ -12,7 +12,6 @@
 #include "presentation/workspace_os/workspace_entity_record_document.h"
 #include "presentation/workspace_os/workspace_record_text.h"
 #include "presentation/workspace_os/workspace_team_project_screen.h"
-#include "toolkit/navigator.h"
 
 #include <QCborValue>
 #include <QFrame>
@@ -117,13 +116,7 @@ VelmorandaTrainerProjectScreen::VelmorandaTrainerProjectScreen(QCborMap trainer,
     back->setObjectName(QStringLiteral("trainerProjectBack"));
     back->setFixedSize(28, 28);
     new VelmorandaWorkspaceIcon(VelmorandaWorkspaceIconKind::back, 20, toolbarGrey, brandGreen, back);
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (m_onClose) {
-            m_onClose();
-        } else if (auto *navigator = toolkit::Navigator::of(this); navigator && navigator->canPop()) {
-            navigator->pop();
-        }
-    });
+    connect(back, &QToolButton::clicked, this, [this] { closeWorkspacePage(this, m_onClose); });
     header->addWidget(back);
     header->addWidget(new VelmorandaWorkspaceIcon(VelmorandaWorkspaceIconKind::trainers, 38, toolbarGrey, brandGreen, m_header));
     auto *titles = new QVBoxLayout;

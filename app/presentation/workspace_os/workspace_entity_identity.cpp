@@ -11,17 +11,10 @@ namespace wv = workspace_values;
 
 namespace {
 
-// The trimmed printed form; absent, null and the word "null" in any case are empty.
-QString text(const QCborValue &value)
-{
-    const QString printed = json::presentText(value).trimmed();
-    return printed.compare(u"null", Qt::CaseInsensitive) == 0 ? QString() : printed;
-}
-
 QString first(const QCborMap &payload, const QStringList &keys, const QString &fallback = {})
 {
     for (const QString &key : keys) {
-        const QString value = text(payload.value(key));
+        const QString value = json::cleanText(payload.value(key));
         if (!value.isEmpty())
             return value;
     }
@@ -156,8 +149,8 @@ WorkspaceEntityIdentity WorkspaceEntityIdentity::resolve(qint64 clubId, const QS
                                                          const QString &fallbackType,
                                                          std::optional<WorkspaceFinderNodeKind> kind)
 {
-    QString type = text(payload.value(u"_workspace_entity_type"_s));
-    QString id = text(payload.value(u"_workspace_entity_id"_s));
+    QString type = json::cleanText(payload.value(u"_workspace_entity_type"_s));
+    QString id = json::cleanText(payload.value(u"_workspace_entity_id"_s));
     if (type.isEmpty() || id.isEmpty()) {
         const QString loweredHint = hint.trimmed().toLower();
         if (type.isEmpty())

@@ -34,3 +34,13 @@ QCoro::Task<void> openWorkspacePage(QWidget *origin, QWidget *view, QString name
     QWidget *page = whitePage(view);
     co_await navigator->pushForResult(page, name, toolkit::PageTransition::FadeSlide);
 }
+
+void closeWorkspacePage(QWidget *origin, const WorkspaceCloseAction &onClose)
+{
+    if (onClose) {
+        onClose();
+        return;
+    }
+    if (toolkit::Navigator *navigator = toolkit::Navigator::of(origin); navigator && navigator->canPop())
+        navigator->pop();
+}

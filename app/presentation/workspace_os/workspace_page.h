@@ -23,3 +23,6 @@ using WorkspaceCloseAction = std::function<void()>;
 // in while it slides from the right; completes when the page is popped. Without a navigator
 // the view is discarded and the task completes at once.
 QCoro::Task<void> openWorkspacePage(QWidget *origin, QWidget *view, QString name = {});
+// Leaves the page that holds `origin`: through `onClose` when the opener gave one, else by
+// popping the navigator (never its last page).
+void closeWorkspacePage(QWidget *origin, const WorkspaceCloseAction &onClose = {});

@@ -7,8 +7,9 @@
 #include "presentation/workspace_os/workspace_player_section_document.h"
 #include "presentation/workspace_os/workspace_project_marks.h"
 #include "presentation/workspace_os/workspace_project_palette.h"
-#include "toolkit/navigator.h"
+#include "widgets/plain_label.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -20,9 +21,7 @@
 
 using namespace Qt::StringLiterals;
 namespace palette = WorkspaceProjectPalette;
-using Kind = VelmorandaWorkspaceIconKind;
 using workspace_project_parts::footer;
-using workspace_project_parts::plainLabel;
 using workspace_project_parts::rule;
 
 namespace {
@@ -95,15 +94,8 @@ VelmorandaPlayerProjectScreen::VelmorandaPlayerProjectScreen(QCborMap player, qi
 
     m_header = new QWidget(this);
     auto *header = new QHBoxLayout(m_header);
-    auto *backButton = new QToolButton(m_header);
-    backButton->setObjectName(u"playerProjectBack"_s);
-    backButton->setToolTip(u"Назад"_s);
-    backButton->setAutoRaise(true);
-    backButton->setFixedSize(32, 32);
-    auto *backIcon = new VelmorandaWorkspaceIcon(Kind::back, 20, palette::ink, palette::accentGreen, backButton);
-    backIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    backIcon->move(6, 6);
-    connect(backButton, &QToolButton::clicked, this, &VelmorandaPlayerProjectScreen::back);
+    QToolButton *backButton = workspace_project_parts::backButton(u"playerProjectBack"_s, m_header);
+    connect(backButton, &QToolButton::clicked, this, [this] { closeWorkspacePage(this, m_onClose); });
     header->addWidget(backButton);
     m_avatarSlot = new QHBoxLayout;
     m_avatarSlot->setContentsMargins(0, 0, 0, 0);
@@ -127,13 +119,9 @@ VelmorandaPlayerProjectScreen::VelmorandaPlayerProjectScreen(QCborMap player, qi
 
     auto *content = new QHBoxLayout;
     content->setSpacing(0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *body = new QWidget(scroll);
-    auto *list = new QVBoxLayout(body);
-    list->setContentsMargins(0, 8, 0, 8);
-    list->setSpacing(0);
+    const workspace_project_parts::FolderList folders = workspace_project_parts::folderList(this);
+    QWidget *body = folders.body;
+    QVBoxLayout *list = folders.rows;
     auto *titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(16, 8, 16, 8);
     titleRow->setSpacing(12);
@@ -158,8 +146,8 @@ VelmorandaPlayerProjectScreen::VelmorandaPlayerProjectScreen(QCborMap player, qi
         list->addWidget(tile);
     }
     list->addStretch();
-    scroll->setWidget(body);
-    content->addWidget(scroll, 1);
+    folders.scroll->setWidget(body);
+    content->addWidget(folders.scroll, 1);
     m_summary = buildSummary();
     content->addWidget(m_summary);
     layout->addLayout(content, 1);
@@ -237,9 +225,7 @@ void VelmorandaPlayerProjectScreen::applyWidth(int width)
     if (m_avatar && compact == m_compact)
         return;
     m_compact = compact;
-    m_header->setFixedHeight(compact ? 62 : 72);
-    m_header->layout()->setContentsMargins(compact ? 8 : 14, 0, compact ? 10 : 18, 0);
-    m_header->layout()->setSpacing(compact ? 8 : 12);
+    workspace_project_parts::applyHeaderMode(m_header, compact, 72);
     for (WorkspaceProjectTile *tile : std::as_const(m_tiles))
         tile->setCompact(compact);
     placeAvatar();
@@ -251,16 +237,6 @@ void VelmorandaPlayerProjectScreen::placeAvatar()
     m_avatar = new player_project::PlayerAvatar(PlayerProjectProfile::photo(m_player),
                                                 PlayerProjectProfile::name(m_player), m_compact ? 38 : 42, m_header);
     m_avatarSlot->addWidget(m_avatar);
-}
-
-void VelmorandaPlayerProjectScreen::back()
-{
-    if (m_onClose) {
-        m_onClose();
-        return;
-    }
-    if (toolkit::Navigator *navigator = toolkit::Navigator::of(this); navigator && navigator->canPop())
-        navigator->pop();
 }
 
 QCoro::Task<void> VelmorandaPlayerProjectScreen::openSection(WorkspacePlayerSection section, bool createNote)

@@ -43,7 +43,6 @@ private:
     QWidget *buildSummary();
     void applyWidth(int width);
     void placeAvatar();
-    void back();
 
     QCborMap m_player;
     qint64 m_clubId;

@@ -3,11 +3,14 @@
 #include "core/theme/app_typography.h"
 #include "presentation/workspace_os/velmoranda_workspace_icon.h"
 #include "presentation/workspace_os/workspace_project_palette.h"
+#include "widgets/plain_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -197,15 +200,6 @@ QFrame *rule(QWidget *parent)
     return line;
 }
 
-QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent, const QString &objectName)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setObjectName(objectName);
-    style.applyTo(label);
-    return label;
-}
-
 QWidget *footer(const QString &count, const QString &mark, QWidget *parent)
 {
     auto *bar = new QWidget(parent);
@@ -221,6 +215,40 @@ QWidget *footer(const QString &count, const QString &mark, QWidget *parent)
     column->addLayout(row, 1);
     bar->setFixedHeight(30);
     return bar;
+}
+
+QToolButton *backButton(const QString &objectName, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setToolTip(u"Назад"_s);
+    button->setAutoRaise(true);
+    button->setFixedSize(32, 32);
+    auto *arrow = new VelmorandaWorkspaceIcon(VelmorandaWorkspaceIconKind::back, 20, palette::ink,
+                                              palette::accentGreen, button);
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    arrow->move(6, 6);
+    return button;
+}
+
+void applyHeaderMode(QWidget *header, bool compact, int fullHeight)
+{
+    header->setFixedHeight(compact ? 62 : fullHeight);
+    header->layout()->setContentsMargins(compact ? 8 : 14, 0, compact ? 10 : 18, 0);
+    header->layout()->setSpacing(compact ? 8 : 12);
+}
+
+FolderList folderList(QWidget *parent)
+{
+    FolderList list;
+    list.scroll = new QScrollArea(parent);
+    list.scroll->setFrameShape(QFrame::NoFrame);
+    list.scroll->setWidgetResizable(true);
+    list.body = new QWidget(list.scroll);
+    list.rows = new QVBoxLayout(list.body);
+    list.rows->setContentsMargins(0, 8, 0, 8);
+    list.rows->setSpacing(0);
+    return list;
 }
 
 } // namespace workspace_project_parts

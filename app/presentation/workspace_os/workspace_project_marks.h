@@ -5,8 +5,9 @@
 #include <QWidget>
 
 class QFrame;
-class QLabel;
-struct TextStyle;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
 class QVariantAnimation;
 
 // Three 6 px dots in a row, 4 px apart: the middle one accent green, the outer ones pale green.
@@ -93,9 +94,20 @@ namespace workspace_project_parts {
 
 // A thin horizontal rule.
 QFrame *rule(QWidget *parent);
-// A label that shows its text as plain text (server values never render as markup).
-QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent, const QString &objectName = {});
 // The 30 px bar under the folders with a top rule: `count` at the left, `mark` at the right.
 QWidget *footer(const QString &count, const QString &mark, QWidget *parent);
+// The header's 32 px back button with its arrow; the caller connects it.
+QToolButton *backButton(const QString &objectName, QWidget *parent);
+// The header's height, margins and spacing: 62 px high when compact, `fullHeight` otherwise.
+void applyHeaderMode(QWidget *header, bool compact, int fullHeight);
+
+// A frameless scroll area whose body lists the folders top to bottom.
+struct FolderList
+{
+    QScrollArea *scroll = nullptr;
+    QWidget *body = nullptr;
+    QVBoxLayout *rows = nullptr;
+};
+FolderList folderList(QWidget *parent);
 
 } // namespace workspace_project_parts

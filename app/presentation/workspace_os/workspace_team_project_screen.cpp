@@ -11,7 +11,7 @@
 #include "presentation/workspace_os/workspace_project_palette.h"
 #include "presentation/workspace_os/workspace_record_text.h"
 #include "presentation/workspace_os/workspace_team_edit_dialog.h"
-#include "toolkit/navigator.h"
+#include "widgets/plain_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -28,7 +28,6 @@ using namespace Qt::StringLiterals;
 namespace palette = WorkspaceProjectPalette;
 using Kind = VelmorandaWorkspaceIconKind;
 using workspace_project_parts::footer;
-using workspace_project_parts::plainLabel;
 using workspace_project_parts::rule;
 
 namespace {
@@ -56,15 +55,8 @@ VelmorandaTeamProjectScreen::VelmorandaTeamProjectScreen(QCborMap team, qint64 c
 
     m_header = new QWidget(this);
     auto *header = new QHBoxLayout(m_header);
-    auto *backButton = new QToolButton(m_header);
-    backButton->setObjectName(u"teamProjectBack"_s);
-    backButton->setToolTip(u"Назад"_s);
-    backButton->setAutoRaise(true);
-    auto *backIcon = new VelmorandaWorkspaceIcon(Kind::back, 20, palette::ink, palette::accentGreen, backButton);
-    backIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    backButton->setFixedSize(32, 32);
-    backIcon->move(6, 6);
-    connect(backButton, &QToolButton::clicked, this, &VelmorandaTeamProjectScreen::back);
+    QToolButton *backButton = workspace_project_parts::backButton(u"teamProjectBack"_s, m_header);
+    connect(backButton, &QToolButton::clicked, this, [this] { closeWorkspacePage(this, m_onClose); });
     header->addWidget(backButton);
     header->addWidget(new VelmorandaWorkspaceIcon(Kind::teams, 38, palette::ink, palette::accentGreen, m_header));
     auto *titles = new QVBoxLayout;
@@ -81,13 +73,9 @@ VelmorandaTeamProjectScreen::VelmorandaTeamProjectScreen(QCborMap team, qint64 c
     layout->addWidget(m_header);
     layout->addWidget(rule(this));
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *body = new QWidget(scroll);
-    auto *list = new QVBoxLayout(body);
-    list->setContentsMargins(0, 8, 0, 8);
-    list->setSpacing(0);
+    const workspace_project_parts::FolderList folders = workspace_project_parts::folderList(this);
+    QWidget *body = folders.body;
+    QVBoxLayout *list = folders.rows;
     auto *sectionsRow = new QHBoxLayout;
     sectionsRow->setContentsMargins(16, 8, 16, 8);
     sectionsRow->addWidget(plainLabel(u"Разделы"_s, AppTypography::sectionTitle(), body));
@@ -107,8 +95,8 @@ VelmorandaTeamProjectScreen::VelmorandaTeamProjectScreen(QCborMap team, qint64 c
         list->addWidget(tile);
     }
     list->addStretch();
-    scroll->setWidget(body);
-    layout->addWidget(scroll, 1);
+    folders.scroll->setWidget(body);
+    layout->addWidget(folders.scroll, 1);
     layout->addWidget(footer(u"9 разделов"_s, u"VELMORANDA OS · TEAM"_s, this));
 
     refreshHeader();
@@ -141,21 +129,9 @@ void VelmorandaTeamProjectScreen::resizeEvent(QResizeEvent *event)
 void VelmorandaTeamProjectScreen::applyCompact(bool compact)
 {
     m_compact = compact;
-    m_header->setFixedHeight(compact ? 62 : 70);
-    m_header->layout()->setContentsMargins(compact ? 8 : 14, 0, compact ? 10 : 18, 0);
-    m_header->layout()->setSpacing(compact ? 8 : 12);
+    workspace_project_parts::applyHeaderMode(m_header, compact, 70);
     for (WorkspaceProjectTile *tile : std::as_const(m_tiles))
         tile->setCompact(compact);
-}
-
-void VelmorandaTeamProjectScreen::back()
-{
-    if (m_onClose) {
-        m_onClose();
-        return;
-    }
-    if (toolkit::Navigator *navigator = toolkit::Navigator::of(this); navigator && navigator->canPop())
-        navigator->pop();
 }
 
 QCoro::Task<void> VelmorandaTeamProjectScreen::open(TeamSection section)

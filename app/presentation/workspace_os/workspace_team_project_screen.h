@@ -58,7 +58,6 @@ private:
     QCoro::Task<Status> saveTeam(QString name, QString category);
     void refreshHeader();
     void applyCompact(bool compact);
-    void back();
 
     QCborMap m_team;
     qint64 m_clubId;
