@@ -1,15 +1,13 @@
 #include "widgets/plain_label.h"
 
 #include "core/theme/text_style.h"
+#include "toolkit/plain_label.h"
 
 #include <QLabel>
 
 QLabel *plainLabel(const QString &text, QWidget *parent, const QString &objectName)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setObjectName(objectName);
-    return label;
+    return toolkit::plainLabel(text, objectName, parent, toolkit::TextWrap::None);
 }
 
 QLabel *plainLabel(const QString &text, const TextStyle &style, QWidget *parent, const QString &objectName)
