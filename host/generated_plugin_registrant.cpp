@@ -25,7 +25,6 @@ void RegisterGeneratedPlugins(engine::PluginRegistry &registry)
     registerPlugin<platform::KeyValuePreferencesPlugin>(registry); // 26: key-value preferences
     registerPlugin<platform::UrlOpenerPlugin>(registry);           // 30: URL opener
     registerPlugin<platform::ClipboardPlugin>(registry);           // clipboard
-    registerPlugin<platform::FileDialogsPlugin>(registry);         // file pickers
+    registerPlugin<platform::FileDialogsPlugin>(registry);         // file pickers and the save dialog
     registerPlugin<platform::WebViewPlugin>(registry);             // 33: web view
-    registerPlugin<platform::SaveDialogPlugin>(registry);          // save dialog
 }

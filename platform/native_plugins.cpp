@@ -5,7 +5,6 @@
 #include "platform/desktop_url_opener.h"
 #include "platform/legacy_preferences_import.h"
 #include "platform/qt_clipboard.h"
-#include "platform/qt_save_dialog.h"
 #include "platform/qt_file_dialogs.h"
 #include "platform/qt_ble_central.h"
 #include "platform/sqlite_key_value_store.h"
@@ -65,11 +64,6 @@ void FileDialogsPlugin::registerWith(engine::PluginRegistrar &registrar)
 void WebViewPlugin::registerWith(engine::PluginRegistrar &registrar)
 {
     registrar.publish<WebViewFactory>(std::make_shared<LibraryWebViewFactory>());
-}
-
-void SaveDialogPlugin::registerWith(engine::PluginRegistrar &registrar)
-{
-    registrar.publish<SaveDialog>(std::make_shared<QtSaveDialog>());
 }
 
 } // namespace platform

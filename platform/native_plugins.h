@@ -56,7 +56,7 @@ struct ClipboardPlugin
     static void registerWith(engine::PluginRegistrar &registrar);
 };
 
-// The system's file pickers.
+// The system's file dialogs: picking a file and saving one where the user chooses.
 struct FileDialogsPlugin
 {
     static constexpr const char *key = "FileDialogsPlugin";
@@ -68,13 +68,6 @@ struct FileDialogsPlugin
 struct WebViewPlugin
 {
     static constexpr const char *key = "WebViewPlugin";
-    static void registerWith(engine::PluginRegistrar &registrar);
-};
-
-// The save dialog that writes a file where the user chooses.
-struct SaveDialogPlugin
-{
-    static constexpr const char *key = "SaveDialogPlugin";
     static void registerWith(engine::PluginRegistrar &registrar);
 };
 

@@ -15,5 +15,5 @@ velmoranda_app_module(NAME tracking_setup
     presentation/tracker/workspace/tracker_start_roster_dialog.cpp presentation/tracker/workspace/tracker_start_roster_dialog.h
     presentation/tracker/workspace/tracker_fullscreen_host.cpp presentation/tracker/workspace/tracker_fullscreen_host.h
     presentation/tracker/workspace/tracker_status_notice.cpp presentation/tracker/workspace/tracker_status_notice.h
-  DEPENDS app_core velmoranda_toolkit velmoranda_platform_api velmoranda_engine QCoro6::Network
+  DEPENDS app_core app_ui velmoranda_toolkit velmoranda_platform_api velmoranda_engine QCoro6::Network
   QT Widgets Network)

@@ -32,6 +32,7 @@ velmoranda_app_module(NAME ui
     widgets/input_decorator.cpp widgets/input_decorator.h
     widgets/kit_assets.cpp widgets/kit_assets.h
     widgets/kit_layout.cpp widgets/kit_layout.h
+    widgets/kit_text.cpp widgets/kit_text.h
     widgets/page_title_bar.cpp widgets/page_title_bar.h
     widgets/placeholder_page.cpp widgets/placeholder_page.h
     widgets/plain_label.cpp widgets/plain_label.h

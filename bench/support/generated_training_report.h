@@ -3,7 +3,8 @@
 // The generated team session (generated_team_session.h) as the tracker server sends its
 // training report: 25 player rows, each with its route (about 125,000 points in all, every
 // tenth also in the report's own list, so the reader meets duplicates) and 5,400 heart-rate
-// samples a player (one a second for 90 minutes), and optionally 500 journal events.
+// samples a player (one a second for 90 minutes), three days of its microcycle, and
+// optionally 500 journal events.
 #include "bench/support/generated_team_session.h"
 
 #include <QByteArray>
@@ -29,10 +30,13 @@ inline QByteArray generatedTeamReportReply(bool withEvents)
     };
 
     out += "{\"success\":true,\"report\":{\"session_id\":5000,\"team_id\":3,\"team_name\":\"U16\","
-           "\"title\":\"Тренировка\",\"duration_label\":\"01:30:00\",";
+           "\"title\":\"Тренировка\",\"date_label\":\"09.03.2026\",\"duration_label\":\"01:30:00\",";
     out += "\"summary\":{\"total_distance_m\":0},";
     out += "\"speed_zones\":[{\"label\":\"HSR\",\"from_kmh\":18,\"to_kmh\":25,\"distance_m\":5400},"
            "{\"label\":\"Спринт\",\"from_kmh\":25,\"to_kmh\":36,\"distance_m\":900}],";
+    out += "\"microcycle\":[{\"label\":\"Пн\",\"distance_m\":5200,\"hsr_m\":400,\"acc_dec\":30},"
+           "{\"label\":\"Вт\",\"distance_m\":6100,\"hsr_m\":520,\"acc_dec\":42},"
+           "{\"label\":\"Ср\",\"distance_m\":4800,\"hsr_m\":300,\"acc_dec\":25}],";
     out += "\"route_points\":[";
     bool first = true;
     for (int p = 0; p < playerCount; ++p) {

@@ -1,90 +1,29 @@
-// A generated team training: 25 players, 90 minutes, one fix every 1.08 s (125,000 route
-// points, some sent twice), 25 x 5,400 heart-rate samples and 300 events.
+// The generated team training report (bench/support) as the reply reader makes it: 25 players,
+// 90 minutes, one fix every 1.08 s (about 125,000 route points), 25 x 5,400 heart-rate
+// samples, a microcycle and the journal's events.
 #include "presentation/tracker/reports/tracker_report_pdf.h"
 #include "presentation/tracker/reports/tracker_report_pdf_fonts.h"
 #include "presentation/tracker/reports/tracker_report_selection.h"
 #include "presentation/tracker/reports/tracker_report_svg_charts.h"
 #include "presentation/tracker/reports/tracker_report_svg_picture.h"
+#include "presentation/tracker/reports/tracker_training_report_models.h"
+
+#include "bench/support/generated_training_report.h"
+#include "core/json/ordered_json.h"
 
 #include <QApplication>
-#include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
-
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int players = 25;
-constexpr int fixesPerPlayer = 5000;
-constexpr qint64 start = 1767250800000;
-
 const TrackerTrainingReport &report()
 {
     static const TrackerTrainingReport generated = [] {
-        QRandomGenerator random(20260309);
-        TrackerTrainingReport report;
-        report.sessionId = 412;
-        report.teamName = u"Зенит U17"_s;
-        report.dateLabel = u"09.03.2026"_s;
-        report.durationLabel = u"01:30:00"_s;
-        report.speedZones = {{u"Ходьба"_s, 0, 7, 0, 0}, {u"Бег"_s, 7, 14, 0, 0},
-                             {u"Высокая интенсивность"_s, 14, 18, 0, 0}, {u"Спринт"_s, 18, 0, 0, 0}};
-        report.microcycle = {{u"Пн"_s, 5200, 400, 30}, {u"Вт"_s, 6100, 520, 42}, {u"Ср"_s, 4800, 300, 25}};
-        for (int p = 1; p <= players; ++p) {
-            TrackerTrainingPlayerRow row;
-            row.playerId = p;
-            row.name = u"Игрок Номер%1"_s.arg(p);
-            row.number = QString::number(p);
-            row.duration = u"01:30:00"_s;
-            row.distanceM = 8000 + random.bounded(3000);
-            row.maxSpeedKmh = 25 + random.bounded(8.0);
-            row.avgBpm = 130 + random.bounded(30);
-            row.heartRateSamplesCount = 5400;
-            row.gpsPointsCount = fixesPerPlayer;
-            report.players.append(row);
-            double x = random.generateDouble(), y = random.generateDouble();
-            for (int i = 0; i < fixesPerPlayer; ++i) {
-                x = std::clamp(x + random.bounded(0.02) - 0.01, 0.0, 1.0);
-                y = std::clamp(y + random.bounded(0.02) - 0.01, 0.0, 1.0);
-                TrackerReportPoint point;
-                point.playerId = p;
-                point.playerName = row.name;
-                point.x = x;
-                point.y = y;
-                point.speedKmh = random.bounded(30.0);
-                point.timeMs = start + qint64(i * 1080);
-                report.routePoints.append(point);
-                if (i % 500 == 0)
-                    report.routePoints.append(point); // a fix the device sent twice
-            }
-            for (int s = 0; s < 5400; ++s) {
-                TrackerHeartRatePoint sample;
-                sample.playerId = p;
-                sample.playerName = row.name;
-                sample.timeMs = start + qint64(s) * 1000;
-                sample.bpm = 110 + random.bounded(70);
-                report.heartRatePoints.append(sample);
-            }
-            for (int e = 0; e < 12; ++e) {
-                TrackerReportEvent event;
-                event.kind = e % 2 ? u"sprint"_s : u"accel"_s;
-                event.title = u"Спринт"_s;
-                event.playerId = p;
-                event.playerName = row.name;
-                event.timeMs = start + qint64(e) * 400000;
-                event.hasPoint = true;
-                event.x = random.generateDouble();
-                event.y = random.generateDouble();
-                report.events.append(event);
-            }
-        }
-        report.playersCount = players;
-        report.pointsCount = report.routePoints.size();
-        report.summary = TrackerReportSelection::summarize(report.players, report.heartRatePoints);
-        return report;
+        const auto reply = OrderedJson::parse(bench_session::generatedTeamReportReply(true));
+        return *TrackerTrainingReport::fromJson(reply->toMap().value(u"report"_s).toMap());
     }();
     return generated;
 }
@@ -107,8 +46,9 @@ void OnePassOverEveryPoint(benchmark::State &state)
 
 void FilterToOnePlayer(benchmark::State &state)
 {
+    const qint64 seventh = *report().players.at(6).playerId;
     for (auto _ : state)
-        benchmark::DoNotOptimize(TrackerReportSelection::filter(report(), {7}));
+        benchmark::DoNotOptimize(TrackerReportSelection::filter(report(), {seventh}));
 }
 
 void FilterToAllPlayers(benchmark::State &state)

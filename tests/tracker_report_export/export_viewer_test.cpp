@@ -5,9 +5,9 @@
 #include "presentation/tracker/reports/tracker_report_data_uri.h"
 #include "presentation/tracker/reports/tracker_report_export_uris.h"
 #include "presentation/tracker/reports/tracker_report_pdf.h"
+#include "tests/support/file_dialogs_double.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/platform_doubles.h"
-#include "tests/support/save_dialog_double.h"
 #include "tests/support/scripted_http_server.h"
 #include "tests/support/test_helpers.h"
 #include "tests/support/test_registry.h"
@@ -104,12 +104,12 @@ private Q_SLOTS:
     {
         m_clock = std::make_unique<testing::ManualClock>(QDateTime(QDate(2026, 3, 9), QTime(9, 0), Qt::UTC));
         m_server = std::make_unique<testing::ScriptedHttpServer>();
-        m_dialog = std::make_shared<testing::HeldSaveDialog>();
+        m_dialog = std::make_shared<testing::FileDialogsDouble>();
         m_opener = std::make_shared<testing::RecordingUrlOpener>();
         m_webViews = std::make_shared<FakeWebViewFactory>();
         auto &registry = engine::PluginRegistry::instance();
         registry.reset();
-        registry.publish<platform::SaveDialog>(m_dialog);
+        registry.publish<platform::FileDialogs>(m_dialog);
         registry.publish<platform::UrlOpener>(m_opener);
         registry.publish<platform::WebViewFactory>(m_webViews);
     }
@@ -274,10 +274,10 @@ private Q_SLOTS:
         auto *save = testing::findByName<QPushButton>(viewer, u"exportSavePdf"_s);
         QTest::mouseClick(save, Qt::LeftButton);
         QTest::mouseClick(save, Qt::LeftButton);
-        QCOMPARE(m_dialog->openCount(), 1);
+        QCOMPARE(m_dialog->saveCount(), 1);
         QCOMPARE(save->text(), u"Сохраняю…"_s);
         QVERIFY(!save->isEnabled());
-        const platform::SaveFileRequest request = m_dialog->requests.constFirst();
+        const platform::SaveFileRequest request = m_dialog->saveRequests.constFirst();
         QCOMPARE(request.title, u"Сохранить отчёт Велморанды"_s);
         QCOMPARE(request.allowedExtensions, QStringList{u"pdf"_s});
         QCOMPARE(request.suggestedName, u"Отчёт_сессия_412.pdf"_s);
@@ -314,11 +314,11 @@ private Q_SLOTS:
         QVERIFY(waitForLoad(viewer));
         QVERIFY(viewer->findChild<QWidget *>(u"exportWebView"_s));
         testing::click(testing::findByName<QPushButton>(viewer, u"exportSavePdf"_s));
-        QTRY_COMPARE(m_dialog->openCount(), 1);
+        QTRY_COMPARE(m_dialog->saveCount(), 1);
         const testing::RecordedRequest forced = m_server->lastRequest(path);
         QCOMPARE(forced.queryValue(u"format"_s), u"pdf"_s);
         QCOMPARE(forced.queryValue(u"attachment"_s), u"1"_s);
-        QCOMPARE(m_dialog->requests.constFirst().suggestedName, u"velmoranda_session_412_2026-03-09.pdf"_s);
+        QCOMPARE(m_dialog->saveRequests.constFirst().suggestedName, u"velmoranda_session_412_2026-03-09.pdf"_s);
         m_dialog->answerCancelled();
     }
 
@@ -330,7 +330,7 @@ private Q_SLOTS:
         QSignalSpy saved(viewer, &TrackerExportViewer::saveFinished);
         testing::click(testing::findByName<QPushButton>(viewer, u"exportSavePdf"_s));
         QTRY_COMPARE(saved.size(), 1);
-        QCOMPARE(m_dialog->openCount(), 0);
+        QCOMPARE(m_dialog->saveCount(), 0);
         QCOMPARE(m_webViews->last->scripts, QStringList{u"window.print();"_s});
         QCOMPARE(toolkit::SnackBar::current(viewer)->message(),
                  u"Сервер вернул HTML вместо PDF. Открыта печать — выберите «Сохранить как PDF»."_s);
@@ -343,10 +343,10 @@ private Q_SLOTS:
         TrackerExportViewer *viewer = open(uri);
         QVERIFY(waitForLoad(viewer));
         testing::click(testing::findByName<QPushButton>(viewer, u"exportCsvDownload"_s));
-        QCOMPARE(m_dialog->openCount(), 1);
-        QCOMPARE(m_dialog->requests.constFirst().title, u"Сохранить таблицу отчёта"_s);
-        QCOMPARE(m_dialog->requests.constFirst().suggestedName, u"velmoranda_session_412.csv"_s);
-        QCOMPARE(m_dialog->requests.constFirst().bytes, TrackerReportCsv::text(report).toUtf8());
+        QCOMPARE(m_dialog->saveCount(), 1);
+        QCOMPARE(m_dialog->saveRequests.constFirst().title, u"Сохранить таблицу отчёта"_s);
+        QCOMPARE(m_dialog->saveRequests.constFirst().suggestedName, u"velmoranda_session_412.csv"_s);
+        QCOMPARE(m_dialog->saveRequests.constFirst().bytes, TrackerReportCsv::text(report).toUtf8());
         QSignalSpy saved(viewer, &TrackerExportViewer::saveFinished);
         m_dialog->answerFailed(u"Отказано в доступе"_s);
         QTRY_COMPARE(saved.size(), 1);
@@ -441,7 +441,7 @@ private:
 
     std::unique_ptr<testing::ManualClock> m_clock;
     std::unique_ptr<testing::ScriptedHttpServer> m_server;
-    std::shared_ptr<testing::HeldSaveDialog> m_dialog;
+    std::shared_ptr<testing::FileDialogsDouble> m_dialog;
     std::shared_ptr<testing::RecordingUrlOpener> m_opener;
     std::shared_ptr<FakeWebViewFactory> m_webViews;
     std::unique_ptr<QWidget> m_window;

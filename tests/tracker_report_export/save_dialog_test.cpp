@@ -1,4 +1,4 @@
-#include "platform/qt_save_dialog.h"
+#include "platform/qt_file_dialogs.h"
 #include "tests/support/test_helpers.h"
 #include "tests/support/test_registry.h"
 
@@ -49,14 +49,14 @@ private Q_SLOTS:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old contents that are longer");
         old.close();
-        QVERIFY(platform::QtSaveDialog::writeWhole(path, "%PDF-1.7").ok());
+        QVERIFY(platform::QtFileDialogs::writeWhole(path, "%PDF-1.7").ok());
         QCOMPARE(readFile(path), QByteArray("%PDF-1.7"));
     }
 
     void failedWriteSaysWhy()
     {
         QTemporaryDir dir;
-        const auto written = platform::QtSaveDialog::writeWhole(dir.filePath(u"missing/folder/report.pdf"_s), "x");
+        const auto written = platform::QtFileDialogs::writeWhole(dir.filePath(u"missing/folder/report.pdf"_s), "x");
         QVERIFY(!written.ok());
         QVERIFY(!written.error().isEmpty());
     }
@@ -73,13 +73,13 @@ private Q_SLOTS:
     void extensionIsAddedWhenMissing()
     {
         QFETCH(QString, name);
-        QTEST(platform::QtSaveDialog::withAllowedExtension(name, {u"pdf"_s}), "result");
+        QTEST(platform::QtFileDialogs::withAllowedExtension(name, {u"pdf"_s}), "result");
     }
 
     void dialogWritesWhereTheUserChose()
     {
         QTemporaryDir dir;
-        platform::QtSaveDialog dialog;
+        platform::QtFileDialogs dialog;
         auto task = dialog.saveFile(nullptr, {u"Сохранить таблицу отчёта"_s, {u"csv"_s}, u"report.csv"_s, "a;b"});
         QFileDialog *shown = openDialog();
         QVERIFY(shown);
@@ -94,7 +94,7 @@ private Q_SLOTS:
 
     void cancelledDialogWritesNothing()
     {
-        platform::QtSaveDialog dialog;
+        platform::QtFileDialogs dialog;
         auto task = dialog.saveFile(nullptr, {u"Сохранить"_s, {u"pdf"_s}, u"report.pdf"_s, "x"});
         QFileDialog *shown = openDialog();
         QVERIFY(shown);

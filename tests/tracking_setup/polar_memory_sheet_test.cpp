@@ -5,7 +5,7 @@
 #include "engine/method_channel.h"
 #include "engine/plugin_registry.h"
 #include "platform/sqlite_key_value_store.h"
-#include "tests/support/file_dialog_doubles.h"
+#include "tests/support/file_dialogs_double.h"
 #include "tests/support/manual_clock.h"
 #include "tests/support/temporary_preferences.h"
 #include "tests/support/test_registry.h"
@@ -98,7 +98,7 @@ private:
     std::unique_ptr<testing::TemporaryPreferences> m_prefs;
     std::unique_ptr<testing::ManualClock> m_clock;
     std::unique_ptr<QTemporaryDir> m_documents;
-    std::shared_ptr<testing::ScriptedFileDialogs> m_files;
+    std::shared_ptr<testing::FileDialogsDouble> m_files;
     std::unique_ptr<QWidget> m_window;
 
     TrackerPolarMemorySheet *open(TrackerPolarMemorySheetInputs inputs)
@@ -144,7 +144,7 @@ private Q_SLOTS:
         m_clock = std::make_unique<testing::ManualClock>(QDateTime(QDate(2026, 1, 15), QTime(9, 0), Qt::UTC));
         m_documents = std::make_unique<QTemporaryDir>();
         PolarH10RecordStore::setDocumentsRoot(m_documents->path());
-        m_files = std::make_shared<testing::ScriptedFileDialogs>();
+        m_files = std::make_shared<testing::FileDialogsDouble>();
         engine::PluginRegistry::instance().publish<platform::FileDialogs>(m_files);
     }
 
@@ -378,11 +378,11 @@ private Q_SLOTS:
         QFETCH(bool, needsAssignment);
         const QString path = m_documents->filePath(QStringLiteral("picked.json"));
         writeFile(path, bytes);
-        m_files->answer = path;
+        m_files->pickAnswer = path;
         auto *sheet = open(inputs());
         clickAndWait(sheet, QStringLiteral("memoryOpenBackup"));
-        QCOMPARE(m_files->requests.size(), 1);
-        QCOMPARE(m_files->requests.first().extensions, QStringList{QStringLiteral("json")});
+        QCOMPARE(m_files->pickRequests.size(), 1);
+        QCOMPARE(m_files->pickRequests.first().extensions, QStringList{QStringLiteral("json")});
         QCOMPARE(sheet->message(), message);
         QCOMPARE(sheet->needsAssignment(), needsAssignment);
         QCOMPARE(buttonOf(sheet, QStringLiteral("memoryAssign"))->isVisible(), needsAssignment);
@@ -391,7 +391,7 @@ private Q_SLOTS:
 
     void unreadablePickShowsTheSameText()
     {
-        m_files->answer = m_documents->filePath(QStringLiteral("gone.json"));
+        m_files->pickAnswer = m_documents->filePath(QStringLiteral("gone.json"));
         auto *sheet = open(inputs());
         clickAndWait(sheet, QStringLiteral("memoryOpenBackup"));
         QCOMPARE(sheet->message(), QStringLiteral("Файл не содержит корректных данных кардиодатчика."));
@@ -410,7 +410,7 @@ private Q_SLOTS:
     {
         const QString source = unassignedBackup();
         const QByteArray sourceBytes = [&] { QFile f(source); f.open(QIODevice::ReadOnly); return f.readAll(); }();
-        m_files->answer = source;
+        m_files->pickAnswer = source;
         auto *sheet = open(inputs());
         clickAndWait(sheet, QStringLiteral("memoryOpenBackup"));
         QVERIFY(!buttonOf(sheet, QStringLiteral("memoryAssign"))->isEnabled());
@@ -436,7 +436,7 @@ private Q_SLOTS:
 
     void cancelledDatePickerLeavesNoMessage()
     {
-        m_files->answer = unassignedBackup();
+        m_files->pickAnswer = unassignedBackup();
         auto *sheet = open(inputs({QVariantMap{{"id", 7}, {"name", "Один"}}}));
         clickAndWait(sheet, QStringLiteral("memoryOpenBackup"));
         const QString before = sheet->message();
@@ -470,7 +470,7 @@ private Q_SLOTS:
             samples += (i ? "," : "") + QByteArray::number(100 + i % 20);
         writeFile(path, R"({"source":"velmoranda_h10_sdk","team_id":12,"player_id":5,"started_at_utc":"2026-01-15T08:00:00.000Z","samples":)"
                             + samples + "]}");
-        m_files->answer = path;
+        m_files->pickAnswer = path;
         QStringList uploaded;
         auto in = inputs();
         in.onUpload = [&uploaded, confirmed](QString backup, TrackerPolarMemorySheetInputs::Progress progress) -> QCoro::Task<Status> {
@@ -489,7 +489,7 @@ private Q_SLOTS:
 
     void uploadFailureShowsItsText()
     {
-        m_files->answer = unassignedBackup(R"("team_id":12,"player_id":5,"started_at_utc":"2026-01-15T08:00:00.000Z",)");
+        m_files->pickAnswer = unassignedBackup(R"("team_id":12,"player_id":5,"started_at_utc":"2026-01-15T08:00:00.000Z",)");
         auto in = inputs();
         in.onUpload = [](QString, TrackerPolarMemorySheetInputs::Progress) -> QCoro::Task<Status> {
             co_return Status::failure(QStringLiteral("Сервер не подтвердил выгрузку пульса"));

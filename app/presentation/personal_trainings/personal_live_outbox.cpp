@@ -1,6 +1,5 @@
 #include "presentation/personal_trainings/personal_live_outbox.h"
 
-#include "core/json/json_value.h"
 #include "presentation/tracker/live/tracker_live_models.h"
 #include "presentation/tracker/services/player_personal_tracker_api.h"
 #include "presentation/tracker/services/polar_heart_rate_ble_service.h"
@@ -18,77 +17,6 @@ const QString bodyKey = QStringLiteral("body");
 bool isHeartRate(const PersonalLiveJournal::Item &item)
 {
     return item.content.value(kindKey).toString() == heartRateKind;
-}
-
-template <class T>
-void readOptional(const QCborMap &map, const char *key, std::optional<T> &target)
-{
-    const QCborValue value = map.value(QString::fromLatin1(key));
-    if (value.isNull() || value.isUndefined())
-        return;
-    if constexpr (std::is_same_v<T, double>)
-        target = value.toDouble();
-    else if constexpr (std::is_same_v<T, qint64>)
-        target = value.toInteger();
-    else if constexpr (std::is_same_v<T, QString>)
-        target = value.toString();
-    else if constexpr (std::is_same_v<T, bool>)
-        target = value.toInteger() != 0;
-    else if constexpr (std::is_same_v<T, QCborMap>)
-        target = value.toMap();
-}
-
-// The payload back from the JSON that encodePoint wrote (its own toJson keys).
-TrackerLivePointPayload decodePoint(const QCborMap &json)
-{
-    TrackerLivePointPayload p;
-    p.liveSessionId = json.value(QStringLiteral("live_session_id")).toInteger();
-    p.clubId = json.value(QStringLiteral("club_id")).toInteger();
-    p.teamId = json.value(QStringLiteral("team_id")).toInteger();
-    readOptional(json, "player_id", p.playerId);
-    p.deviceUuid = json.value(QStringLiteral("device_uuid")).toString();
-    p.latitude = json.value(QStringLiteral("latitude")).toDouble();
-    p.longitude = json.value(QStringLiteral("longitude")).toDouble();
-    readOptional(json, "raw_latitude", p.rawLatitude);
-    readOptional(json, "raw_longitude", p.rawLongitude);
-    readOptional(json, "accepted_for_metrics", p.acceptedForMetrics);
-    readOptional(json, "reject_reason", p.rejectReason);
-    p.timeMs = json.value(QStringLiteral("time_ms")).toInteger();
-    readOptional(json, "battery_percent", p.batteryPercent);
-    readOptional(json, "field_x_m", p.fieldXM);
-    readOptional(json, "field_y_m", p.fieldYM);
-    p.speedKmh = json.value(QStringLiteral("speed_kmh")).toDouble();
-    readOptional(json, "raw_speed_kmh", p.rawSpeedKmh);
-    p.distanceDeltaM = json.value(QStringLiteral("distance_delta_m")).toDouble();
-    p.totalDistanceM = json.value(QStringLiteral("total_distance_m")).toDouble();
-    p.maxSpeedKmh = json.value(QStringLiteral("max_speed_kmh")).toDouble();
-    p.avgSpeedKmh = json.value(QStringLiteral("avg_speed_kmh")).toDouble();
-    readOptional(json, "meterage_per_min", p.meteragePerMin);
-    readOptional(json, "load_score", p.loadScore);
-    readOptional(json, "load_per_min", p.loadPerMin);
-    readOptional(json, "fatigue_index", p.fatigueIndex);
-    readOptional(json, "speed_drop_percent", p.speedDropPercent);
-    readOptional(json, "hsr_distance_m", p.hsrDistanceM);
-    readOptional(json, "hir_distance_m", p.hirDistanceM);
-    readOptional(json, "vhir_distance_m", p.vhirDistanceM);
-    readOptional(json, "sprint_distance_m", p.sprintDistanceM);
-    readOptional(json, "run_distance_m", p.runDistanceM);
-    readOptional(json, "walk_distance_m", p.walkDistanceM);
-    readOptional(json, "run_duration_sec", p.runDurationSec);
-    readOptional(json, "walk_duration_sec", p.walkDurationSec);
-    readOptional(json, "sprint_duration_sec", p.sprintDurationSec);
-    readOptional(json, "run_percent", p.runPercent);
-    readOptional(json, "walk_percent", p.walkPercent);
-    readOptional(json, "sprint_count", p.sprintCount);
-    readOptional(json, "accel_count", p.accelCount);
-    readOptional(json, "decel_count", p.decelCount);
-    readOptional(json, "change_of_direction_count", p.changeOfDirectionCount);
-    readOptional(json, "football_movement_score", p.footballMovementScore);
-    readOptional(json, "metabolic_power_proxy", p.metabolicPowerProxy);
-    readOptional(json, "duration_sec", p.durationSec);
-    readOptional(json, "analysis_json", p.analysisJson);
-    readOptional(json, "raw_hex", p.rawHex);
-    return p;
 }
 
 HeartRateSample decodeHeartRate(const QCborMap &json)
@@ -180,7 +108,7 @@ QCoro::Task<PersonalLiveOutbox::Report> PersonalLiveOutbox::send(PlayerPersonalT
                                                                 m_owner.teamId, m_owner.userId);
             error = reply.ok() ? QString() : reply.error();
         } else {
-            const auto reply = co_await api.saveLivePoint(m_owner.activityType, decodePoint(body), m_owner.userId);
+            const auto reply = co_await api.saveLivePoint(m_owner.activityType, body, m_owner.userId);
             error = reply.ok() ? QString() : reply.error();
         }
         if (!error.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "presentation/training_graphics/tg_analytics_icons.h"
 #include "presentation/training_graphics/tg_analytics_stamp_picture.h"
 #include "widgets/custom_image_view.h"
+#include "widgets/kit_text.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,29 +30,6 @@ constexpr quint32 defaultIconColor = 0xFF0D7B42;
 constexpr int gridSpacing = 9;
 constexpr int chipHeight = 34;
 constexpr int avatarDisc = 54;
-
-// The text broken into at most `maxLines` lines of `width`, the last one cut with an ellipsis
-// when the text goes on.
-QStringList elidedLines(const QString &text, const QFont &font, double width, int maxLines)
-{
-    QStringList lines;
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (lines.size() == maxLines - 1) {
-            const QString rest = text.mid(line.textStart()).simplified();
-            lines.append(QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width));
-            break;
-        }
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines;
-}
 
 TgAnalyticsIcon iconForAsset(const QString &asset)
 {
@@ -234,7 +211,7 @@ protected:
         painter.setFont(m_labelFont);
         painter.setPen(ink);
         const QFontMetricsF labelMetrics(m_labelFont);
-        for (const QString &line : elidedLines(m_spec.label, m_labelFont, textWidth, 2)) {
+        for (const QString &line : KitText::elidedLines(m_spec.label, m_labelFont, textWidth, 2)) {
             painter.drawText(QRectF(padding, y, textWidth, labelMetrics.height()), Qt::AlignHCenter | Qt::AlignTop, line);
             y += labelMetrics.lineSpacing();
         }

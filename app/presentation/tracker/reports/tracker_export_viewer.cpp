@@ -1,7 +1,7 @@
 #include "presentation/tracker/reports/tracker_export_viewer.h"
 
 #include "engine/plugin_registry.h"
-#include "platform/save_dialog.h"
+#include "platform/file_dialogs.h"
 #include "platform/url_opener.h"
 #include "platform/web_view.h"
 #include "presentation/tracker/reports/tracker_report_data_uri.h"
@@ -430,7 +430,7 @@ QCoro::Task<> TrackerExportViewer::savePdf()
             co_return;
     }
     if (!bytes.isEmpty()) {
-        auto *dialog = engine::PluginRegistry::instance().facility<platform::SaveDialog>();
+        auto *dialog = engine::PluginRegistry::instance().facility<platform::FileDialogs>();
         if (!dialog) {
             notify(u"Не удалось сохранить PDF: диалог сохранения недоступен"_s);
         } else {
@@ -465,7 +465,7 @@ QCoro::Task<> TrackerExportViewer::downloadCsv()
     if (data && data->mediaType == u"text/csv") {
         const QString fileName = data->parameter(u"filename"_s);
         const QString name = fileName.isEmpty() ? u"velmoranda_report.csv"_s : tracker_export::safeFilePart(fileName);
-        auto *dialog = engine::PluginRegistry::instance().facility<platform::SaveDialog>();
+        auto *dialog = engine::PluginRegistry::instance().facility<platform::FileDialogs>();
         if (!dialog) {
             notify(u"Не удалось сохранить таблицу: диалог сохранения недоступен"_s, 4000);
             co_return;

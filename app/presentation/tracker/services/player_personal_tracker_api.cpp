@@ -141,7 +141,13 @@ QCoro::Task<Result<QCborMap>> PlayerPersonalTrackerApi::saveHeartRateSample(QStr
 QCoro::Task<Result<QCborMap>> PlayerPersonalTrackerApi::saveLivePoint(std::optional<QString> activityType,
                                                                       TrackerLivePointPayload payload, qint64 userId)
 {
-    QCborMap body = payload.toJson();
+    return saveLivePoint(std::move(activityType), payload.toJson(), userId);
+}
+
+QCoro::Task<Result<QCborMap>> PlayerPersonalTrackerApi::saveLivePoint(std::optional<QString> activityType,
+                                                                      QCborMap point, qint64 userId)
+{
+    QCborMap body = std::move(point);
     body.insert(QStringLiteral("owner_user_id"), userId);
     body.insert(QStringLiteral("personal_session"), 1);
     body.insert(QStringLiteral("activity_type"), orNull(activityType));

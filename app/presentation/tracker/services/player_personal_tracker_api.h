@@ -53,6 +53,8 @@ public:
     // The payload's keys, then "owner_user_id", "personal_session" and "activity_type".
     QCoro::Task<Result<QCborMap>> saveLivePoint(std::optional<QString> activityType, TrackerLivePointPayload payload,
                                                 qint64 userId);
+    // The same upload from the payload's keys as its toJson() wrote them (a point kept on disk).
+    QCoro::Task<Result<QCborMap>> saveLivePoint(std::optional<QString> activityType, QCborMap point, qint64 userId);
     QCoro::Task<Result<QCborMap>> updateSessionEnvironment(qint64 liveSessionId, double latitude, double longitude);
 
     // The player's live rows ("sessions", non-objects skipped).

@@ -1,38 +1,14 @@
 #include "presentation/tracker/workspace/tracker_status_notice.h"
 
+#include "widgets/kit_text.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTextLayout>
 #include <QToolButton>
 
 namespace {
 
 constexpr int maxLines = 3;
-
-// The message laid out at `width`: whole lines up to the third, which carries the rest cut
-// with an ellipsis.
-QString elidedToLines(const QString &message, const QFont &font, int width)
-{
-    if (width <= 0)
-        return message;
-    const QFontMetrics metrics(font);
-    QTextLayout layout(message, font);
-    layout.beginLayout();
-    QStringList lines;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (lines.size() == maxLines - 1) {
-            lines.append(metrics.elidedText(message.mid(line.textStart()).simplified(), Qt::ElideRight, width));
-            break;
-        }
-        lines.append(message.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines.join(QLatin1Char('\n'));
-}
 
 } // namespace
 
@@ -79,5 +55,8 @@ void TrackerStatusNotice::resizeEvent(QResizeEvent *event)
 
 void TrackerStatusNotice::refreshText()
 {
-    m_text->setText(elidedToLines(m_message, m_text->font(), m_text->width()));
+    // Until the label has a width there is nothing to cut against.
+    const int width = m_text->width();
+    m_text->setText(width > 0 ? KitText::elidedLines(m_message, m_text->font(), width, maxLines).join(u'\n')
+                              : m_message);
 }
