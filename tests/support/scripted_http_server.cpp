@@ -1,6 +1,7 @@
 #include "tests/support/scripted_http_server.h"
 
-#include <QFile>
+#include "tests/support/test_helpers.h"
+
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTcpServer>
@@ -124,10 +125,7 @@ ScriptedReply ScriptedReply::html(int status, QByteArray body)
 
 ScriptedReply ScriptedReply::fromFile(const QString &relativePath, int status)
 {
-    QFile file(QStringLiteral(VELMORANDA_TEST_DATA_DIR "/") + relativePath);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing test data file %s", qPrintable(file.fileName()));
-    return raw(file.readAll(), "application/json; charset=utf-8", status);
+    return raw(dataBytes(relativePath), "application/json; charset=utf-8", status);
 }
 
 ScriptedReply ScriptedReply::redirect(QByteArray location, int status)

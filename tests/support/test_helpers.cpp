@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QNetworkReply>
 #include <QTimer>
 
@@ -70,6 +71,14 @@ QStringList keysOf(const QCborMap &map)
     for (auto it = map.constBegin(); it != map.constEnd(); ++it)
         keys.append(it.key().toString());
     return keys;
+}
+
+QByteArray dataBytes(const QString &relativePath)
+{
+    QFile file(QStringLiteral(VELMORANDA_TEST_DATA_DIR "/") + relativePath);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing test data file %s", qPrintable(file.fileName()));
+    return file.readAll();
 }
 
 QVariantMap storeValues(const platform::KeyValueStore &store)

@@ -58,6 +58,9 @@ QCborMap orderedBody(const RecordedRequest &request);
 // The keys of a map, in order.
 QStringList keysOf(const QCborMap &map);
 
+// The bytes of a file under tests/data; a missing file ends the run, as the tree is broken.
+QByteArray dataBytes(const QString &relativePath);
+
 // Every key of a preferences store with its value, to compare the store before and after.
 QVariantMap storeValues(const platform::KeyValueStore &store);
 

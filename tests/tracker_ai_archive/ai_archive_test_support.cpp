@@ -2,7 +2,6 @@
 
 #include "core/json/ordered_json.h"
 
-#include <QFile>
 #include <QUrl>
 
 namespace ai_archive_testing {
@@ -36,10 +35,7 @@ testing::ScriptedReply refusal(const QString &message)
 
 QString dataText(const QString &relativePath)
 {
-    QFile file(QStringLiteral(VELMORANDA_TEST_DATA_DIR "/") + relativePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(testing::dataBytes(relativePath));
 }
 
 QString actionOf(const testing::RecordedRequest &request)

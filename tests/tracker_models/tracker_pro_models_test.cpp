@@ -2,10 +2,10 @@
 #include "presentation/tracker/models/tracker_match_preflight.h"
 #include "presentation/tracker/models/tracker_pro_models.h"
 #include "tests/support/manual_clock.h"
+#include "tests/support/test_helpers.h"
 #include "tests/support/test_registry.h"
 
 #include <QCborArray>
-#include <QFile>
 #include <QJsonArray>
 #include <QTest>
 
@@ -25,10 +25,7 @@ QCborMap parse(QByteArrayView text)
 
 QCborMap fixture(const QString &name)
 {
-    QFile file(QStringLiteral(VELMORANDA_TEST_DATA_DIR "/tracker_models/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return parse(file.readAll());
+    return parse(testing::dataBytes(QStringLiteral("tracker_models/") + name));
 }
 
 QCborMap row(const QString &name, const QString &list, int index)
