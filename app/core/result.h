@@ -50,3 +50,10 @@ inline Status success()
 {
     return Status(std::monostate{});
 }
+
+// The outcome without its value: success, or the same message.
+template <class T>
+Status statusOf(const Result<T> &result)
+{
+    return result ? success() : Status::failure(result.error());
+}

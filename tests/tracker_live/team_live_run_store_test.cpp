@@ -20,6 +20,9 @@ private Q_SLOTS:
     void damagedOrMissingFileGivesNothing_data();
     void damagedOrMissingFileGivesNothing();
     void clearRemovesTheFile();
+    void savesAgainOnlyWhatTheRestartReads_data();
+    void savesAgainOnlyWhatTheRestartReads();
+    void aClearedRunIsWrittenAgain();
 };
 
 namespace {
@@ -182,6 +185,50 @@ void TeamLiveRunStoreTest::clearRemovesTheFile()
     store.clear();
     QVERIFY(!QFile::exists(store.filePath()));
     QVERIFY(!store.load());
+}
+
+void TeamLiveRunStoreTest::savesAgainOnlyWhatTheRestartReads_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("laterKey");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("stopped, unchanged") << false << QStringLiteral("key") << false;
+    QTest::newRow("stopped, changed") << false << QStringLiteral("other") << true;
+    QTest::newRow("running, unchanged") << true << QStringLiteral("key") << true;
+}
+
+// A running Live's time of saving tells a restart when it was last known to run; a stopped
+// run's is never read back.
+void TeamLiveRunStoreTest::savesAgainOnlyWhatTheRestartReads()
+{
+    QFETCH(bool, running);
+    QFETCH(QString, laterKey);
+    QFETCH(bool, rewritten);
+    const TeamLiveRunStore store(3, 7);
+    TeamLiveRunSnapshot snapshot;
+    snapshot.running = running;
+    snapshot.stoppedRunPending = !running;
+    snapshot.clientSessionKey = QStringLiteral("key");
+    snapshot.savedAt = t0;
+    QVERIFY(store.save(snapshot));
+    snapshot.clientSessionKey = laterKey;
+    snapshot.savedAt = t0.addSecs(5);
+    QVERIFY(store.save(snapshot));
+    const auto loaded = TeamLiveRunStore(3, 7).load();
+    QVERIFY(loaded);
+    QCOMPARE(loaded->savedAt, rewritten ? t0.addSecs(5) : t0);
+    QCOMPARE(loaded->clientSessionKey, laterKey);
+}
+
+void TeamLiveRunStoreTest::aClearedRunIsWrittenAgain()
+{
+    const TeamLiveRunStore store(3, 7);
+    TeamLiveRunSnapshot snapshot;
+    snapshot.stoppedRunPending = true;
+    QVERIFY(store.save(snapshot));
+    store.clear();
+    QVERIFY(store.save(snapshot));
+    QVERIFY(store.load());
 }
 
 VELMORANDA_TEST(TeamLiveRunStoreTest)

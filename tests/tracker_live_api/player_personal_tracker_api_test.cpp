@@ -19,24 +19,8 @@ using namespace livetest;
 
 namespace {
 
-// One operation of the personal client, run to its end: its error text, empty on success.
-struct PersonalCall
-{
-    QString endpoint;
-    std::function<QCoro::Task<QString>(PlayerPersonalTrackerApi &)> run;
-};
-
-template <class T>
-QCoro::Task<QString> errorOf(QCoro::Task<Result<T>> task)
-{
-    const Result<T> result = co_await std::move(task);
-    co_return result.error();
-}
-
-PersonalCall call(const char *endpoint, std::function<QCoro::Task<QString>(PlayerPersonalTrackerApi &)> run)
-{
-    return {QString::fromLatin1(endpoint), std::move(run)};
-}
+using PersonalCall = ClientCall<PlayerPersonalTrackerApi>;
+constexpr auto call = &clientCall<PlayerPersonalTrackerApi>;
 
 HeartRateSample sample(std::optional<bool> contact)
 {
@@ -66,9 +50,9 @@ TrackerLivePointPayload point()
 }
 
 // Every POST of the personal client with the body it must send, nulls left out, in order.
-const QList<QPair<QByteArray, QPair<PersonalCall, QByteArray>>> &postCases()
+const PostCases<PlayerPersonalTrackerApi> &postCases()
 {
-    static const QList<QPair<QByteArray, QPair<PersonalCall, QByteArray>>> cases{
+    static const PostCases<PlayerPersonalTrackerApi> cases{
         {"start with a club",
          {call("player_start_live_session.php",
                [](PlayerPersonalTrackerApi &api) {
@@ -159,27 +143,13 @@ class PlayerPersonalTrackerApiTest : public QObject
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    void postsItsBodyWithoutNulls_data()
-    {
-        QTest::addColumn<PersonalCall>("personalCall");
-        QTest::addColumn<QByteArray>("expected");
-        for (const auto &[name, entry] : postCases())
-            QTest::newRow(name.constData()) << entry.first << entry.second;
-    }
+    void postsItsBodyWithoutNulls_data() { addPostRows("personalCall", postCases()); }
 
     void postsItsBodyWithoutNulls()
     {
         QFETCH(PersonalCall, personalCall);
         QFETCH(QByteArray, expected);
-        ScriptedHttpServer server;
-        const QString endpoint = path(personalCall.endpoint.toLatin1().constData());
-        server.on(endpoint, ScriptedReply::json(QJsonObject{{"success", true}}));
-        PlayerPersonalTrackerApi api(trackerBase(server));
-        QCOMPARE(finish(personalCall.run(api)), QString());
-        const auto request = server.lastRequest(endpoint);
-        QCOMPARE(request.method, QByteArray("POST"));
-        QCOMPARE(request.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
-        QCOMPARE(sentBody(request), compact(expected));
+        verifyPostsBody(personalCall, expected);
     }
 
     void liveStateOfThePlayer()
@@ -266,19 +236,7 @@ private Q_SLOTS:
     {
         QFETCH(PersonalCall, personalCall);
         QFETCH(int, limitMs);
-        testing::ManualClock clock;
-        ScriptedHttpServer server;
-        const QString endpoint = path(personalCall.endpoint.toLatin1().constData());
-        server.on(endpoint, ScriptedReply::stall());
-        PlayerPersonalTrackerApi api(trackerBase(server));
-        std::optional<QString> error;
-        QCoro::connect(personalCall.run(api), this, [&error](const QString &text) { error = text; });
-        QTRY_COMPARE(server.requestCount(endpoint), 1);
-        clock.advance(std::chrono::milliseconds(limitMs - 100));
-        QVERIFY(!error);
-        clock.advance(200ms);
-        QTRY_VERIFY(error.has_value());
-        QCOMPARE(*error, ApiReply::messageFor(ApiReply::Failure::Timeout));
+        verifyTimeLimit(personalCall, limitMs, this);
     }
 };
 

@@ -20,24 +20,8 @@ using namespace livetest;
 
 namespace {
 
-// One operation of the client, run to its end: its error text, empty on success.
-struct LiveCall
-{
-    QString endpoint;
-    std::function<QCoro::Task<QString>(TrackerLiveApi &)> run;
-};
-
-template <class T>
-QCoro::Task<QString> errorOf(QCoro::Task<Result<T>> task)
-{
-    const Result<T> result = co_await std::move(task);
-    co_return result.error();
-}
-
-LiveCall call(const char *endpoint, std::function<QCoro::Task<QString>(TrackerLiveApi &)> run)
-{
-    return {QString::fromLatin1(endpoint), std::move(run)};
-}
+using LiveCall = ClientCall<TrackerLiveApi>;
+constexpr auto call = &clientCall<TrackerLiveApi>;
 
 const QJsonObject ok{{QStringLiteral("success"), true}};
 
@@ -80,9 +64,9 @@ TrackerLivePointPayload point()
 }
 
 // Every POST of the client with the body it must send, keys in the order written.
-const QList<QPair<QByteArray, QPair<LiveCall, QByteArray>>> &postCases()
+const PostCases<TrackerLiveApi> &postCases()
 {
-    static const QList<QPair<QByteArray, QPair<LiveCall, QByteArray>>> cases{
+    static const PostCases<TrackerLiveApi> cases{
         {"team start",
          {call("start_team_tracker_live_sessions.php",
                [](TrackerLiveApi &api) {
@@ -287,27 +271,13 @@ class TrackerLiveApiTest : public QObject
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    void postsItsBodyInOrder_data()
-    {
-        QTest::addColumn<LiveCall>("liveCall");
-        QTest::addColumn<QByteArray>("expected");
-        for (const auto &[name, entry] : postCases())
-            QTest::newRow(name.constData()) << entry.first << entry.second;
-    }
+    void postsItsBodyInOrder_data() { addPostRows("liveCall", postCases()); }
 
     void postsItsBodyInOrder()
     {
         QFETCH(LiveCall, liveCall);
         QFETCH(QByteArray, expected);
-        ScriptedHttpServer server;
-        const QString endpoint = path(liveCall.endpoint.toLatin1().constData());
-        server.on(endpoint, ScriptedReply::json(ok));
-        TrackerLiveApi api(trackerBase(server));
-        QCOMPARE(finish(liveCall.run(api)), QString());
-        const auto request = server.lastRequest(endpoint);
-        QCOMPARE(request.method, QByteArray("POST"));
-        QCOMPARE(request.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
-        QCOMPARE(sentBody(request), compact(expected));
+        verifyPostsBody(liveCall, expected);
     }
 
     // A write the server refused must never read as stored, whatever the body says.
@@ -465,20 +435,7 @@ private Q_SLOTS:
     {
         QFETCH(LiveCall, liveCall);
         QFETCH(int, limitMs);
-        testing::ManualClock clock;
-        ScriptedHttpServer server;
-        const QString endpoint = path(liveCall.endpoint.toLatin1().constData());
-        server.on(endpoint, ScriptedReply::stall());
-        TrackerLiveApi api(trackerBase(server));
-        std::optional<QString> error;
-        QCoro::connect(liveCall.run(api), this, [&error](const QString &text) { error = text; });
-        QTRY_COMPARE(server.requestCount(endpoint), 1);
-        clock.advance(std::chrono::milliseconds(limitMs - 100));
-        QVERIFY(!error);
-        clock.advance(200ms);
-        QTRY_VERIFY(error.has_value());
-        QCOMPARE(*error, ApiReply::messageFor(ApiReply::Failure::Timeout));
-        QCOMPARE(server.requestCount(endpoint), 1); // never repeated
+        verifyTimeLimit(liveCall, limitMs, this);
     }
 
     void returnedIdsAreDecimalTexts_data()

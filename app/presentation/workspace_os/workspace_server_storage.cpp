@@ -327,15 +327,6 @@ QCoro::Task<Result<WorkspaceServerSnapshot>> WorkspaceServerStorage::load() cons
     co_return snapshot;
 }
 
-namespace {
-
-Status asStatus(const Result<QCborMap> &reply)
-{
-    return reply ? success() : Status::failure(reply.error());
-}
-
-} // namespace
-
 QCoro::Task<Status> WorkspaceServerStorage::writeNode(bool create, const WorkspaceFinderNode &node) const
 {
     const WorkspaceServerStorage self = *this;
@@ -345,7 +336,7 @@ QCoro::Task<Status> WorkspaceServerStorage::writeNode(bool create, const Workspa
         fields.append({it.key().toString(), it.value()});
     const Result<QCborMap> reply =
         co_await self.post(create ? u"create_node"_s : u"update_node"_s, fields);
-    co_return asStatus(reply);
+    co_return statusOf(reply);
 }
 
 QCoro::Task<Status> WorkspaceServerStorage::createNode(WorkspaceFinderNode node) const
@@ -364,14 +355,14 @@ QCoro::Task<Status> WorkspaceServerStorage::deleteNode(QString nodeId) const
 {
     const WorkspaceServerStorage self = *this;
     const Fields fields{{u"client_uid"_s, nodeId}};
-    co_return asStatus(co_await self.post(u"delete_node"_s, fields));
+    co_return statusOf(co_await self.post(u"delete_node"_s, fields));
 }
 
 QCoro::Task<Status> WorkspaceServerStorage::moveNode(QString nodeId, QString parentKey) const
 {
     const WorkspaceServerStorage self = *this;
     const Fields fields{{u"client_uid"_s, nodeId}, {u"parent_key"_s, parentKey}};
-    co_return asStatus(co_await self.post(u"move_node"_s, fields));
+    co_return statusOf(co_await self.post(u"move_node"_s, fields));
 }
 
 QCoro::Task<Status> WorkspaceServerStorage::saveDocument(QString body, QString nodeId, QString title) const
@@ -381,7 +372,7 @@ QCoro::Task<Status> WorkspaceServerStorage::saveDocument(QString body, QString n
                         {u"title"_s, title},
                         {u"body"_s, body},
                         {u"format"_s, documentFormat.toString()}};
-    co_return asStatus(co_await self.post(u"save_document"_s, fields));
+    co_return statusOf(co_await self.post(u"save_document"_s, fields));
 }
 
 QCoro::Task<Status> WorkspaceServerStorage::linkDocument(QString documentKey, QString entityId, QString entityType,
@@ -398,14 +389,14 @@ QCoro::Task<Status> WorkspaceServerStorage::linkDocument(QString documentKey, QS
                         {u"entity_id"_s, id},
                         {u"section_key"_s, sectionKey.trimmed()},
                         {u"title"_s, title.trimmed()}};
-    co_return asStatus(co_await self.post(u"link_document"_s, fields));
+    co_return statusOf(co_await self.post(u"link_document"_s, fields));
 }
 
 QCoro::Task<Status> WorkspaceServerStorage::deleteAttachment(qint64 attachmentId) const
 {
     const WorkspaceServerStorage self = *this;
     const Fields fields{{u"attachment_id"_s, attachmentId}};
-    co_return asStatus(co_await self.post(u"delete_attachment"_s, fields));
+    co_return statusOf(co_await self.post(u"delete_attachment"_s, fields));
 }
 
 QCoro::Task<Status> WorkspaceServerStorage::saveState(QStringList favorites, QStringList recent) const
@@ -415,14 +406,14 @@ QCoro::Task<Status> WorkspaceServerStorage::saveState(QStringList favorites, QSt
     state.insert(u"favorites"_s, QCborArray::fromStringList(favorites));
     state.insert(u"recent"_s, QCborArray::fromStringList(recent));
     const Fields fields{{u"state"_s, state}};
-    co_return asStatus(co_await self.post(u"save_state"_s, fields));
+    co_return statusOf(co_await self.post(u"save_state"_s, fields));
 }
 
 QCoro::Task<Status> WorkspaceServerStorage::saveLiveBlocks(QString blocksJson, QString documentKey) const
 {
     const WorkspaceServerStorage self = *this;
     const Fields fields{{u"document_key"_s, documentKey}, {u"blocks_json"_s, blocksJson}};
-    co_return asStatus(co_await self.post(u"save_live_blocks"_s, fields));
+    co_return statusOf(co_await self.post(u"save_live_blocks"_s, fields));
 }
 
 QCoro::Task<Result<std::optional<QCborMap>>> WorkspaceServerStorage::loadDocument(QString nodeId) const

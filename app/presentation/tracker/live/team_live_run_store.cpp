@@ -174,8 +174,7 @@ bool TeamLiveRunStore::save(const TeamLiveRunSnapshot &snapshot) const
     QJsonObject offsets;
     for (auto it = snapshot.clockOffsetsMs.cbegin(); it != snapshot.clockOffsetsMs.cend(); ++it)
         offsets.insert(it.key(), it.value());
-    const QJsonObject root{
-        {QStringLiteral("saved_at_ms"), snapshot.savedAt.toMSecsSinceEpoch()},
+    const QJsonObject content{
         {QStringLiteral("running"), snapshot.running},
         {QStringLiteral("local_only"), snapshot.localOnly},
         {QStringLiteral("stopped_run_pending"), snapshot.stoppedRunPending},
@@ -189,6 +188,12 @@ bool TeamLiveRunStore::save(const TeamLiveRunSnapshot &snapshot) const
         {QStringLiteral("pending_recovery_keys"), QJsonArray::fromStringList(snapshot.pendingRecoveryKeys)},
         {QStringLiteral("clock_offsets_ms"), offsets},
     };
+    // The time of saving is read back only for a running Live (when it was last known to run),
+    // so a stopped run that has not changed is not written again.
+    if (!snapshot.running && content == m_writtenContent && QFile::exists(m_path))
+        return true;
+    QJsonObject root = content;
+    root.insert(QStringLiteral("saved_at_ms"), snapshot.savedAt.toMSecsSinceEpoch());
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
         qWarning().noquote() << tag << "no folder for" << m_path;
         return false;
@@ -199,6 +204,7 @@ bool TeamLiveRunStore::save(const TeamLiveRunSnapshot &snapshot) const
         qWarning().noquote() << tag << "cannot write" << m_path << file.errorString();
         return false;
     }
+    m_writtenContent = content;
     return true;
 }
 

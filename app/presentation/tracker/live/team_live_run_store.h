@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,7 +31,8 @@ struct TeamLiveRunSnapshot
 };
 
 // One file per club and team in the application's data folder, replaced whole on every save
-// (QSaveFile), so a crash leaves the previous state or the new one, never half a file.
+// (QSaveFile), so a crash leaves the previous state or the new one, never half a file. A save
+// of a stopped run equal to the one this store last wrote, but for its time, writes nothing.
 class TeamLiveRunStore
 {
 public:
@@ -44,4 +46,5 @@ public:
 
 private:
     QString m_path;
+    mutable QJsonObject m_writtenContent; // the last written run without its time of saving
 };

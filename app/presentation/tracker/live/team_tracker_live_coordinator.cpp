@@ -36,7 +36,7 @@ TeamTrackerLiveCoordinator::TeamTrackerLiveCoordinator(TrackerLiveApi api, QStri
     m_uploads = new LiveUploadQueue(
         [this](TrackerLivePointPayload payload) -> QCoro::Task<Status> {
             const auto reply = co_await m_api.saveLivePoint(payload);
-            co_return reply.ok() ? success() : Status::failure(reply.error());
+            co_return statusOf(reply);
         },
         this);
     OfflineGpsRecovery::Host host;

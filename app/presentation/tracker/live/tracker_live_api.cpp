@@ -1,15 +1,11 @@
 #include "presentation/tracker/live/tracker_live_api.h"
 
 #include "core/json/json_value.h"
-#include "core/json/ordered_json.h"
 #include "core/network/endpoints.h"
-#include "core/network/http_client.h"
 #include "presentation/tracker/models/tracker_json_readers.h"
-#include "presentation/tracker/services/tracker_pro_api.h"
 #include "toolkit/clock.h"
 
 #include <QRandomGenerator>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -18,8 +14,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using tracker_json::orNull;
-
-using Query = QList<QPair<QString, QString>>;
 
 const QString emptyBodyText =
     QStringLiteral("Сервер вернул пустой ответ. Проверьте PHP-файл и подключение db.php.");
@@ -33,11 +27,6 @@ template <class T>
 Result<T> failed(const QString &message)
 {
     return Result<T>::failure(message);
-}
-
-Status statusOf(const Result<QCborMap> &reply)
-{
-    return reply ? success() : Status::failure(reply.error());
 }
 
 QCborValue flag(bool value)
@@ -105,33 +94,20 @@ TrackerLiveApi::TrackerLiveApi()
 }
 
 TrackerLiveApi::TrackerLiveApi(QString baseUrl)
-    : m_baseUrl(std::move(baseUrl))
+    : m_requests(std::move(baseUrl), emptyBodyText)
 {
-    while (m_baseUrl.endsWith(u'/'))
-        m_baseUrl.chop(1);
 }
 
-QCoro::Task<Result<QCborMap>> TrackerLiveApi::get(QString path, QList<QPair<QString, QString>> query)
+QCoro::Task<Result<QCborMap>> TrackerLiveApi::get(QString path, QueryItems query) const
 {
-    HttpRequest request;
-    request.url = HttpClient::withQuery(QUrl(m_baseUrl + path), query);
     // Live state must never come from a proxy's cache.
-    request.headers = {{"Cache-Control", "no-cache, no-store, must-revalidate"}, {"Pragma", "no-cache"}};
-    request.timeout = getTimeout;
-    const HttpResponse response = co_await HttpClient::send(std::move(request));
-    co_return ZorevizIruApi::decodeLiveReply(response, emptyBodyText);
+    return m_requests.get(std::move(path), std::move(query), getTimeout,
+                          {{"Cache-Control", "no-cache, no-store, must-revalidate"}, {"Pragma", "no-cache"}});
 }
 
-QCoro::Task<Result<QCborMap>> TrackerLiveApi::post(QString path, QCborMap body, std::chrono::milliseconds timeout)
+QCoro::Task<Result<QCborMap>> TrackerLiveApi::post(QString path, QCborMap body, std::chrono::milliseconds timeout) const
 {
-    HttpRequest request;
-    request.method = "POST";
-    request.url = QUrl(m_baseUrl + path);
-    request.headers = {{"Content-Type", "application/json; charset=utf-8"}};
-    request.body = OrderedJson::write(body);
-    request.timeout = timeout;
-    const HttpResponse response = co_await HttpClient::send(std::move(request));
-    co_return ZorevizIruApi::decodeLiveReply(response, emptyBodyText);
+    return m_requests.post(std::move(path), std::move(body), timeout);
 }
 
 // --- Reading ---
@@ -139,7 +115,7 @@ QCoro::Task<Result<QCborMap>> TrackerLiveApi::post(QString path, QCborMap body, 
 QCoro::Task<Result<QList<TrackerLiveSessionModel>>> TrackerLiveApi::loadTeamLiveState(qint64 teamId,
                                                                                        std::optional<qint64> fieldId)
 {
-    Query query{{QStringLiteral("team_id"), QString::number(teamId)},
+    QueryItems query{{QStringLiteral("team_id"), QString::number(teamId)},
                 {QStringLiteral("scope"), QStringLiteral("team")},
                 {QStringLiteral("exclude_personal"), QStringLiteral("1")},
                 {QStringLiteral("personal_session"), QStringLiteral("0")}};
@@ -157,13 +133,13 @@ QCoro::Task<Result<QList<TrackerLiveSessionModel>>> TrackerLiveApi::loadTeamLive
 
 QCoro::Task<Result<QList<QCborMap>>> TrackerLiveApi::loadDebugLogs(qint64 teamId)
 {
-    const Query query{{QStringLiteral("team_id"), QString::number(teamId)}, {QStringLiteral("limit"), QStringLiteral("180")}};
+    const QueryItems query{{QStringLiteral("team_id"), QString::number(teamId)}, {QStringLiteral("limit"), QStringLiteral("180")}};
     co_return listIn(co_await get(QStringLiteral("/get_tracker_debug_logs.php"), query), u"logs", false);
 }
 
 QCoro::Task<Result<QList<QCborMap>>> TrackerLiveApi::loadLivePeriods(qint64 liveSessionId)
 {
-    const Query query{{QStringLiteral("live_session_id"), QString::number(liveSessionId)},
+    const QueryItems query{{QStringLiteral("live_session_id"), QString::number(liveSessionId)},
                       {QStringLiteral("mode"), QStringLiteral("live")}};
     const auto reply = co_await get(QStringLiteral("/get_tracker_session_periods.php"), query);
     if (!reply) {
@@ -180,7 +156,7 @@ QCoro::Task<Result<QList<QCborMap>>> TrackerLiveApi::loadLivePeriods(qint64 live
 QCoro::Task<Result<TrackerLiveEventsPage>> TrackerLiveApi::loadTeamLiveEvents(qint64 afterPointId, int limit,
                                                                               qint64 teamId)
 {
-    const Query query{{QStringLiteral("team_id"), QString::number(teamId)},
+    const QueryItems query{{QStringLiteral("team_id"), QString::number(teamId)},
                       {QStringLiteral("after_point_id"), QString::number(afterPointId)},
                       {QStringLiteral("limit"), QString::number(std::clamp(limit, 100, 1200))}};
     const auto reply = co_await get(QStringLiteral("/get_tracker_live_events.php"), query);
@@ -192,7 +168,7 @@ QCoro::Task<Result<TrackerLiveEventsPage>> TrackerLiveApi::loadTeamLiveEvents(qi
 QCoro::Task<Result<QList<QCborMap>>> TrackerLiveApi::loadPendingOfflineRecoveryJobs(QString deviceName,
                                                                                     QString deviceUuid, qint64 teamId)
 {
-    Query query{{QStringLiteral("action"), QStringLiteral("list_jobs")},
+    QueryItems query{{QStringLiteral("action"), QStringLiteral("list_jobs")},
                 {QStringLiteral("team_id"), QString::number(teamId)},
                 {QStringLiteral("device_uuid"), deviceUuid}};
     if (const QString name = deviceName.trimmed(); !name.isEmpty())

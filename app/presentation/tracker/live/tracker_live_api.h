@@ -3,6 +3,7 @@
 #include "core/result.h"
 #include "presentation/tracker/live/team_tracker_binding.h"
 #include "presentation/tracker/live/tracker_live_models.h"
+#include "presentation/tracker/services/tracker_live_requests.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -17,7 +18,6 @@
 #include <optional>
 
 struct HeartRateSample;
-class QUrl;
 
 // A tracker a tablet claims for itself; the server names the busy ones by `clientKey`.
 struct BleTrackerLeaseDevice
@@ -102,7 +102,7 @@ public:
     TrackerLiveApi();
     explicit TrackerLiveApi(QString baseUrl);
 
-    const QString &baseUrl() const { return m_baseUrl; }
+    const QString &baseUrl() const { return m_requests.baseUrl(); }
 
     // --- Reading ---
     // The team's rows (the server is asked to leave personal Lives out); a "sessions" element
@@ -185,9 +185,9 @@ public:
     static QString makeSharedEventKey();
 
 private:
-    QCoro::Task<Result<QCborMap>> get(QString path, QList<QPair<QString, QString>> query);
+    QCoro::Task<Result<QCborMap>> get(QString path, QueryItems query) const;
     QCoro::Task<Result<QCborMap>> post(QString path, QCborMap body,
-                                       std::chrono::milliseconds timeout = postTimeout);
+                                       std::chrono::milliseconds timeout = postTimeout) const;
 
-    QString m_baseUrl;
+    TrackerLiveRequests m_requests;
 };

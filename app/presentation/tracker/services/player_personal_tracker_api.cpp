@@ -2,10 +2,7 @@
 
 #include "core/json/json_record.h"
 #include "core/network/endpoints.h"
-#include "core/json/ordered_json.h"
-#include "core/network/http_client.h"
 #include "presentation/tracker/models/tracker_json_readers.h"
-#include "presentation/tracker/services/tracker_pro_api.h"
 
 #include <QCborArray>
 
@@ -27,11 +24,6 @@ std::optional<qint64> integerOf(const QCborValue &value)
     return json::wholeByText(value);
 }
 
-Status statusOf(const Result<QCborMap> &reply)
-{
-    return reply ? success() : Status::failure(reply.error());
-}
-
 } // namespace
 
 PlayerPersonalTrackerApi::PlayerPersonalTrackerApi()
@@ -40,33 +32,18 @@ PlayerPersonalTrackerApi::PlayerPersonalTrackerApi()
 }
 
 PlayerPersonalTrackerApi::PlayerPersonalTrackerApi(QString baseUrl)
-    : m_baseUrl(std::move(baseUrl))
+    : m_requests(std::move(baseUrl), emptyBodyText)
 {
-    while (m_baseUrl.endsWith(u'/'))
-        m_baseUrl.chop(1);
 }
 
-QCoro::Task<Result<QCborMap>> PlayerPersonalTrackerApi::get(QString path, QList<QPair<QString, QString>> query)
+QCoro::Task<Result<QCborMap>> PlayerPersonalTrackerApi::get(QString path, QueryItems query) const
 {
-    QUrl url(m_baseUrl + path);
-    url.setQuery(QString()); // the parameters replace whatever query the base carried
-    HttpRequest request;
-    request.url = HttpClient::withQuery(url, query);
-    request.timeout = getTimeout;
-    const HttpResponse response = co_await HttpClient::send(std::move(request));
-    co_return ZorevizIruApi::decodeLiveReply(response, emptyBodyText);
+    return m_requests.get(std::move(path), std::move(query), getTimeout);
 }
 
-QCoro::Task<Result<QCborMap>> PlayerPersonalTrackerApi::post(QString path, QCborMap body)
+QCoro::Task<Result<QCborMap>> PlayerPersonalTrackerApi::post(QString path, QCborMap body) const
 {
-    HttpRequest request;
-    request.method = "POST";
-    request.url = QUrl(m_baseUrl + path);
-    request.headers = {{"Content-Type", "application/json; charset=utf-8"}};
-    request.body = OrderedJson::write(trackerLiveWithoutNulls(body));
-    request.timeout = postTimeout;
-    const HttpResponse response = co_await HttpClient::send(std::move(request));
-    co_return ZorevizIruApi::decodeLiveReply(response, emptyBodyText);
+    return m_requests.post(std::move(path), trackerLiveWithoutNulls(body), postTimeout);
 }
 
 QCoro::Task<Result<qint64>> PlayerPersonalTrackerApi::startLiveSession(QString activityType,
@@ -167,7 +144,7 @@ QCoro::Task<Result<QList<TrackerLiveSessionModel>>> PlayerPersonalTrackerApi::lo
                                                                                                  qint64 teamId,
                                                                                                  qint64 userId)
 {
-    const QList<QPair<QString, QString>> query{
+    const QueryItems query{
         {QStringLiteral("team_id"), QString::number(teamId)},
         {QStringLiteral("owner_user_id"), QString::number(userId)},
         {QStringLiteral("player_id"), QString::number(playerId)},
@@ -188,7 +165,7 @@ QCoro::Task<Result<QList<TrackerLiveSessionModel>>> PlayerPersonalTrackerApi::lo
 QCoro::Task<Result<QList<QCborMap>>> PlayerPersonalTrackerApi::loadSessions(int limit, qint64 playerId, qint64 teamId,
                                                                             qint64 userId, QString date)
 {
-    QList<QPair<QString, QString>> query{
+    QueryItems query{
         {QStringLiteral("team_id"), QString::number(teamId)},
         {QStringLiteral("owner_user_id"), QString::number(userId)},
         {QStringLiteral("player_id"), QString::number(playerId)},
@@ -230,7 +207,7 @@ QCoro::Task<Result<QList<ActionTrackerGpsPoint>>> PlayerPersonalTrackerApi::load
                                                                                              qint64 teamId,
                                                                                              qint64 userId)
 {
-    QList<QPair<QString, QString>> query{
+    QueryItems query{
         {QStringLiteral("team_id"), QString::number(teamId)},
         {QStringLiteral("owner_user_id"), QString::number(userId)},
     };

@@ -3,11 +3,11 @@
 #include "core/result.h"
 #include "presentation/tracker/live/tracker_live_models.h"
 #include "presentation/tracker/models/action_tracker_protocol.h"
+#include "presentation/tracker/services/tracker_live_requests.h"
 
 #include <QCborMap>
 #include <QList>
 #include <QString>
-#include <QUrl>
 
 #include <qcoro/qcorotask.h>
 
@@ -33,7 +33,7 @@ public:
     PlayerPersonalTrackerApi();
     explicit PlayerPersonalTrackerApi(QString baseUrl);
 
-    const QString &baseUrl() const { return m_baseUrl; }
+    const QString &baseUrl() const { return m_requests.baseUrl(); }
 
     // The new live session's id ("live_session_id", else "id", as decimal text); 0 when absent.
     // The user id goes out as "user_id" and "owner_user_id"; no pitch is sent.
@@ -73,8 +73,8 @@ public:
     static std::optional<ActionTrackerGpsPoint> pointFromRow(const QCborMap &row);
 
 private:
-    QCoro::Task<Result<QCborMap>> get(QString path, QList<QPair<QString, QString>> query);
-    QCoro::Task<Result<QCborMap>> post(QString path, QCborMap body);
+    QCoro::Task<Result<QCborMap>> get(QString path, QueryItems query) const;
+    QCoro::Task<Result<QCborMap>> post(QString path, QCborMap body) const;
 
-    QString m_baseUrl;
+    TrackerLiveRequests m_requests;
 };
